@@ -1,0 +1,167 @@
+#include "engine/ini.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace vel {
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool is_blank_or_comment(std::string_view raw) {
+    std::string_view t = trim(raw);
+    return t.empty() || t.front() == ';' || t.front() == '#';
+}
+
+} // namespace
+
+IniDoc::Line IniDoc::classify(std::string raw, const std::string& current_section) {
+    Line line;
+    line.section = current_section;
+    std::string_view t = trim(raw);
+    if (t.empty() || t.front() == ';' || t.front() == '#') {
+        // blank or comment: kept as it is
+    } else if (t.front() == '[') {
+        size_t close = t.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = Kind::Section;
+            line.section = std::string(trim(t.substr(1, close - 1)));
+        }
+    } else if (size_t eq = t.find('='); eq != std::string_view::npos) {
+        std::string_view key = trim(t.substr(0, eq));
+        std::string_view value = trim(t.substr(eq + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (!key.empty()) {
+            line.kind = Kind::Key;
+            line.key = std::string(key);
+            line.value = std::string(value);
+        }
+    }
+    line.raw = std::move(raw);
+    return line;
+}
+
+void IniDoc::parse(const std::string& text) {
+    lines_.clear();
+    std::string_view rest = text;
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    std::string section;
+    while (!rest.empty()) {
+        size_t nl = rest.find('\n');
+        std::string_view raw = rest.substr(0, nl);
+        rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        Line line = classify(std::string(raw), section);
+        if (line.kind == Kind::Section) section = line.section;
+        lines_.push_back(std::move(line));
+    }
+}
+
+std::string IniDoc::serialize() const {
+    std::string out;
+    for (const Line& line : lines_) {
+        out += line.raw;
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<std::string> IniDoc::get(const std::string& section, const std::string& key) const {
+    for (const Line& line : lines_)
+        if (line.kind == Kind::Key && line.section == section && line.key == key) return line.value;
+    return std::nullopt;
+}
+
+void IniDoc::set(const std::string& section, const std::string& key, const std::string& value_text) {
+    for (Line& line : lines_) {
+        if (line.kind == Kind::Key && line.section == section && line.key == key) {
+            line.value = value_text;
+            line.raw = key + "=" + value_text;
+            return;
+        }
+    }
+
+    Line added;
+    added.kind = Kind::Key;
+    added.section = section;
+    added.key = key;
+    added.value = value_text;
+    added.raw = key + "=" + value_text;
+
+    // The section's first block runs from its header (or the top of the file for the
+    // section "") to the next header. The key goes after the block's last entry, so that
+    // blank lines and comments leading into the next section stay where they are.
+    size_t begin = 0;
+    bool found = section.empty();
+    if (!found) {
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            if (lines_[i].kind == Kind::Section && lines_[i].section == section) {
+                begin = i + 1;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (found) {
+        size_t insert_at = begin;
+        for (size_t i = begin; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
+            if (!is_blank_or_comment(lines_[i].raw)) insert_at = i + 1;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(added));
+        return;
+    }
+
+    if (!lines_.empty() && !trim(lines_.back().raw).empty()) lines_.push_back(Line{});
+    Line header;
+    header.kind = Kind::Section;
+    header.section = section;
+    header.raw = "[" + section + "]";
+    lines_.push_back(std::move(header));
+    lines_.push_back(std::move(added));
+}
+
+std::vector<std::tuple<std::string, std::string, std::string>> IniDoc::entries() const {
+    std::vector<std::tuple<std::string, std::string, std::string>> out;
+    for (const Line& line : lines_)
+        if (line.kind == Kind::Key) out.emplace_back(line.section, line.key, line.value);
+    return out;
+}
+
+std::string format_number(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    double a = std::fabs(v);
+    if (a < 1e15 && v == std::trunc(v)) return std::to_string(static_cast<long long>(v));  // -0 gives "0"
+    // Shortest round-tripping digits; fixed notation across the magnitudes the game uses.
+    char buf[128];
+    auto fmt = (a >= 1e-9 && a < 1e15) ? std::chars_format::fixed : std::chars_format::general;
+    auto res = std::to_chars(buf, buf + sizeof buf, v, fmt);
+    if (res.ec != std::errc{}) {
+        res = std::to_chars(buf, buf + sizeof buf, v);
+        if (res.ec != std::errc{}) return "0";
+    }
+    return std::string(buf, res.ptr);
+}
+
+std::optional<double> parse_number(std::string_view text) {
+    std::string_view t = trim(text);
+    if (!t.empty() && t.front() == '+') {
+        t.remove_prefix(1);
+        if (!t.empty() && (t.front() == '+' || t.front() == '-')) return std::nullopt;
+    }
+    if (t.empty()) return std::nullopt;
+    double v = 0;
+    auto res = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (res.ec != std::errc{} || res.ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+} // namespace vel
