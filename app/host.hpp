@@ -1,0 +1,22 @@
+#pragma once
+// What scripted play needs from the program running the game: one frame at a time, the
+// picture of the last frame, and the scripted facility layer.
+#include <string>
+
+namespace vel {
+
+class Game;
+class ScriptedServices;
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual Game& game() = 0;
+    virtual ScriptedServices& scripted() = 0;
+    // Runs one frame and shows it (in a window, presents it). False if the window closed.
+    virtual bool frame() = 0;
+    // Writes the last drawn frame as a PNG at the display size.
+    virtual bool screenshot(const std::string& path) = 0;
+};
+
+} // namespace vel

@@ -1,0 +1,319 @@
+#include "app/run.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#if __has_include("app/export_assets.hpp")
+#include "app/export_assets.hpp"
+#define VELMORA_HAS_EXPORT 1
+#endif
+#include "app/host.hpp"
+#include "app/script.hpp"
+#include "core/rooms.hpp"
+#include "engine/game.hpp"
+#include "platform/headless/recording.hpp"
+#include "platform/headless/screenshot.hpp"
+#include "platform/raster/ttf_metrics.hpp"
+#include "platform/sdl/desktop_services.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/window.hpp"
+
+namespace vel {
+
+namespace {
+
+DeviceKind real_device() {
+#if defined(__ANDROID__)
+    return DeviceKind::android;
+#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+    return DeviceKind::ios;
+#elif defined(_WIN32) || defined(__APPLE__)
+    return DeviceKind::desktop;
+#else
+    return DeviceKind::linux_desktop;
+#endif
+}
+
+std::string default_save_dir() {
+    std::string dir;
+    if (char* p = SDL_GetPrefPath("Velmora", "velmora")) { dir = p; SDL_free(p); }
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir.empty() ? "." : dir;
+}
+
+std::string format_datetime_line(double dt) {
+    // Days since 1899-12-30 back to a calendar date (UTC), for --record.
+    const double secs = (dt - 25569.0) * 86400.0;
+    std::time_t t = static_cast<std::time_t>(secs);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char b[64];
+    std::strftime(b, sizeof b, "now %Y-%m-%d %H:%M:%S", &tm);
+    return b;
+}
+
+// Runs the game headless: nothing is shown or heard, frames run as fast as they can.
+class HeadlessHost : public Host {
+public:
+    HeadlessHost(const Options& o, TtfMetrics& metrics)
+        : metrics_(metrics),
+          services_([this](const std::string& t, const std::string& v) { game_->record_event(t, v); }) {
+        Platform p{&metrics_, &audio_, &services_};
+        game_ = std::make_unique<Game>(p, o.save_dir);
+        game_->on_quit = [this] { game_->record_event("quit"); };
+    }
+    Game& game() override { return *game_; }
+    ScriptedServices& scripted() override { return services_; }
+    bool frame() override {
+        game_->frame();
+        audio_.tick(1.0 / 60.0);
+        return true;
+    }
+    bool screenshot(const std::string& path) override {
+        return write_screenshot(game_->draw.list(), metrics_, game_->display_w, game_->display_h, path);
+    }
+
+private:
+    TtfMetrics& metrics_;
+    HeadlessAudio audio_;
+    ScriptedServices services_;
+    std::unique_ptr<Game> game_;
+};
+
+// Runs the game in its window, at a fixed 60 frames per second.
+class WindowHost : public Host {
+public:
+    WindowHost(const Options& o, TtfMetrics& metrics, bool scripted)
+        : metrics_(metrics), scripted_(scripted), desktop_(o.save_dir),
+          script_services_([this](const std::string& t, const std::string& v) { game_->record_event(t, v); }) {
+        Platform p{&metrics_, &audio_, scripted ? static_cast<Services*>(&script_services_) : &desktop_};
+        game_ = std::make_unique<Game>(p, o.save_dir);
+        if (scripted) game_->on_quit = [this] { game_->record_event("quit"); };
+        else game_->on_quit = [this] { open_ = false; };
+        if (!o.record.empty()) {
+            record_.open(o.record, std::ios::trunc);
+            // The recording pins the seed and the clock so that a replay draws the same numbers.
+            const auto seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
+            game_->pin_seed(seed);
+            const double now = game_->now();
+            game_->set_now(now);
+            record_ << "# recorded by velmora --record\nseed " << seed << "\n" << format_datetime_line(now) << "\n";
+        }
+        vsync_ = !o.no_vsync;
+    }
+    ~WindowHost() override {
+        if (record_.is_open()) record_ << "frames " << (frames_ - last_record_frame_) << "\n";
+    }
+    bool open(const Options& o, std::string& err) {
+        if (!window_.open(metrics_, o.display_w, o.display_h, vsync_, err)) return false;
+        game_->display_w = window_.width();
+        game_->display_h = window_.height();
+        return true;
+    }
+    Game& game() override { return *game_; }
+    ScriptedServices& scripted() override { return script_services_; }
+
+    bool frame() override {
+        std::vector<InputEvent> input;
+        open_ = window_.poll(input, game_->draw.view()) && open_;
+        // Under a script the script is the player; the window only shows the game.
+        if (!scripted_) for (auto& e : input) { game_->queue(e); recordEvent(e); }
+        game_->display_w = window_.width();
+        game_->display_h = window_.height();
+        step();
+        return open_;
+    }
+    bool screenshot(const std::string& path) override { return window_.screenshot(game_->draw.list(), path); }
+    bool is_open() const { return open_; }
+
+    // The real-time loop: a fixed step against a monotonic clock, a few catch-up steps at
+    // most after a stall, rendering once per step.
+    void play(long max_frames) {
+        using clock = std::chrono::steady_clock;
+        const auto step_len = std::chrono::duration<double>(1.0 / 60.0);
+        auto last = clock::now();
+        std::chrono::duration<double> acc{0};
+        while (open_ && (max_frames < 0 || frames_ < max_frames)) {
+            auto now = clock::now();
+            acc += now - last;
+            last = now;
+            if (!vsync_ && max_frames >= 0) acc = step_len;   // benchmark: as fast as it goes
+            int steps = 0;
+            while (acc >= step_len && steps < 4 && open_) {
+                frame();
+                acc -= step_len;
+                ++steps;
+            }
+            if (steps == 4) acc = std::chrono::duration<double>(0);
+            if (steps == 0) SDL_Delay(1);
+        }
+    }
+
+private:
+    void step() {
+        game_->frame();
+        ++frames_;
+        audio_.tick(1.0 / 60.0);
+        if (game_->draw.release_textures_requested) {
+            window_.release_textures();
+            game_->draw.release_textures_requested = false;
+        }
+        window_.present(game_->draw.list());
+    }
+    void recordEvent(const InputEvent& e) {
+        if (!record_.is_open()) return;
+        // The event is handled in the frame about to run.
+        if (frames_ > last_record_frame_) record_ << "frames " << (frames_ - last_record_frame_) << "\n";
+        last_record_frame_ = frames_;
+        using T = InputEvent::Type;
+        static const char* keys[] = {"backspace", "escape", "left", "right", "space", "enter"};
+        switch (e.type) {
+        case T::Press: record_ << "press " << e.x << " " << e.y << "\n"; break;
+        case T::Release: record_ << "release " << e.x << " " << e.y << "\n"; break;
+        case T::Move: record_ << "move " << e.x << " " << e.y << "\n"; break;
+        case T::SecondaryRelease: record_ << "secondary-release " << e.x << " " << e.y << "\n"; break;
+        case T::KeyDown: record_ << "keydown " << keys[static_cast<int>(e.key)] << "\n"; break;
+        case T::KeyUp: record_ << "keyup " << keys[static_cast<int>(e.key)] << "\n"; break;
+        case T::Pause: record_ << "pause\n"; break;
+        }
+    }
+
+    TtfMetrics& metrics_;
+    bool scripted_;
+    bool vsync_ = true;
+    bool open_ = true;
+    long frames_ = 0;
+    long last_record_frame_ = 0;
+    SdlAudio audio_;
+    DesktopServices desktop_;
+    ScriptedServices script_services_;
+    SdlWindow window_;
+    std::unique_ptr<Game> game_;
+    std::ofstream record_;
+};
+
+void configure(Game& g, const Options& o, bool headless) {
+    g.device = real_device();
+    if (o.device == "desktop") g.device = DeviceKind::desktop;
+    else if (o.device == "android") g.device = DeviceKind::android;
+    else if (o.device == "ios") g.device = DeviceKind::ios;
+    if (headless) {
+        g.display_w = o.display_w > 0 ? o.display_w : 720;
+        g.display_h = o.display_h > 0 ? o.display_h : 1280;
+    }
+    install_rooms(g);
+}
+
+int run_script(Host& host, const Options& o) {
+    bool ok;
+    auto lines = ScriptRunner::read_file(o.script, ok);
+    if (!ok) {
+        std::cerr << "script line 0: " << o.script << ": cannot read the script" << std::endl;
+        return 2;
+    }
+    if (!o.dump.empty()) std::ofstream(o.dump, std::ios::trunc);
+    ScriptRunner runner(host, o.dump);
+    return runner.run(lines, std::cerr);
+}
+
+} // namespace
+
+bool parse_options(int argc, char** argv, Options& o, std::string& err) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) { err = a + " needs a value"; return false; }
+            out = argv[++i];
+            return true;
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--no-vsync") o.no_vsync = true;
+        else if (a == "--script") { if (!value(o.script)) return false; }
+        else if (a == "--save-dir") { if (!value(o.save_dir)) return false; }
+        else if (a == "--dump") { if (!value(o.dump)) return false; }
+        else if (a == "--record") { if (!value(o.record)) return false; }
+        else if (a == "--export-assets") { if (!value(o.export_assets)) return false; }
+        else if (a == "--device") {
+            if (!value(o.device)) return false;
+            if (o.device != "desktop" && o.device != "android" && o.device != "ios") {
+                err = "--device takes desktop, android or ios";
+                return false;
+            }
+        } else if (a == "--display") {
+            std::string s;
+            if (!value(s)) return false;
+            if (std::sscanf(s.c_str(), "%dx%d", &o.display_w, &o.display_h) != 2 || o.display_w <= 0 || o.display_h <= 0) {
+                err = "--display takes WxH, for example 720x1280";
+                return false;
+            }
+        } else if (a == "--frames") {
+            std::string s;
+            if (!value(s)) return false;
+            o.max_frames = std::atol(s.c_str());
+        } else if (a == "--help" || a == "-h") {
+            err = "";
+            return false;
+        } else {
+            err = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+int run(const Options& opts) {
+    Options o = opts;
+    if (!o.export_assets.empty()) {
+#ifdef VELMORA_HAS_EXPORT
+        return export_assets(o.export_assets);
+#else
+        std::cerr << "velmora: this build cannot export assets" << std::endl;
+        return 2;
+#endif
+    }
+    if (o.save_dir.empty()) o.save_dir = default_save_dir();
+    std::error_code ec;
+    std::filesystem::create_directories(o.save_dir, ec);
+
+    if (SDL_Init(SDL_INIT_EVENTS) != 0 && !o.headless) {
+        std::cerr << "velmora: " << SDL_GetError() << std::endl;
+        return 3;
+    }
+    int rc = 0;
+    {
+        TtfMetrics metrics;
+        if (!metrics.ok()) {
+            std::cerr << "velmora: " << metrics.error() << std::endl;
+            return 3;
+        }
+        if (o.headless) {
+            HeadlessHost host(o, metrics);
+            configure(host.game(), o, true);
+            host.game().start();
+            if (!o.script.empty()) rc = run_script(host, o);
+            else for (long f = 0; o.max_frames < 0 || f < o.max_frames; ++f) host.frame();
+        } else {
+            WindowHost host(o, metrics, !o.script.empty());
+            configure(host.game(), o, false);
+            std::string err;
+            if (!host.open(o, err)) {
+                std::cerr << "velmora: cannot open the window: " << err << std::endl;
+                return 3;
+            }
+            host.game().start();
+            if (!o.script.empty()) rc = run_script(host, o);
+            else host.play(o.max_frames);
+        }
+    }
+    TTF_Quit();
+    SDL_Quit();
+    return rc;
+}
+
+} // namespace vel

@@ -1,0 +1,24 @@
+#pragma once
+// The program: command line, backends, and the frame loop.
+#include <string>
+
+namespace vel {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string save_dir;
+    std::string device;    // empty: the real one
+    int display_w = 0, display_h = 0;
+    std::string dump;
+    std::string record;
+    std::string export_assets;
+    bool no_vsync = false;
+    long max_frames = -1;  // stop after this many frames (benchmarks)
+};
+
+// Parses the command line; false with a message in `err` on a bad option.
+bool parse_options(int argc, char** argv, Options& o, std::string& err);
+int run(const Options& o);
+
+} // namespace vel

@@ -1,0 +1,34 @@
+#pragma once
+// Scripted play: runs a script's lines against a running game. Exit codes: 0 every line
+// held, 1 an expect failed or an until ran out of frames, 2 a line could not be understood.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vel {
+
+class Host;
+
+class ScriptRunner {
+public:
+    ScriptRunner(Host& host, std::string dump_path);
+    // Runs every line; on failure writes one line to `err` naming the line and what was found.
+    int run(const std::vector<std::string>& lines, std::ostream& err);
+    static std::vector<std::string> read_file(const std::string& path, bool& ok);
+
+    std::string dump_json();
+
+private:
+    struct Failure { int code; std::string what; };
+    void line(const std::string& text);
+    bool condition(const std::vector<std::string>& toks, size_t from, std::string& found);
+    void run_frame();
+
+    Host& host_;
+    std::string dump_path_;
+    size_t sounds_at_dump_ = 0;
+    size_t events_at_dump_ = 0;
+    long frames_run_ = 0;
+};
+
+} // namespace vel

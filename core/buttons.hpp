@@ -1,0 +1,140 @@
+#pragma once
+// The base kinds of the turn's texts and of every tappable element: the fade lifecycle,
+// the press / leave / release protocol, the pressed look and the button face.
+#include <cmath>
+#include <string>
+#include "core/fade.hpp"
+#include "core/layout.hpp"
+#include "engine/element.hpp"
+
+namespace vel {
+
+// True while the help overlay is on screen; guarded buttons ignore releases then.
+bool help_overlay_shown(const Game& g);
+
+// The face of a main button: a white frame at the fade level, the scheme colour inset by 5,
+// and the caption centred in `usual_font`. `p` is the pressed offset.
+void draw_button_face(Game& g, double x, double y, double w, double h, double p, double alpha,
+                      const std::string& caption);
+// The same frame with a sprite frame centred in it instead of a caption (icon buttons).
+void draw_icon_face(Game& g, double x, double y, double w, double h, double p, double alpha,
+                    int sheet, int frame);
+
+// The texts of a turn: fade in and out by 0.14 per frame, clamped (8 frames).
+class parent_painter : public Element {
+public:
+    const char* kind() const override { return "parent_painter"; }
+    void on_update() override { fade(); }
+    void fields(FieldVisitor& v) override {
+        v.field("animation_var", animation_var);
+        v.field("animation_mode", animation_mode);
+    }
+    virtual FadeSteps fade_steps() const { return {1, 0.14, 0.14, true}; }
+    // One frame of the lifecycle; true when the painter has just been removed.
+    bool fade() { return fade_frame(*this, animation_var, animation_mode, fade_steps()); }
+
+    double animation_var = 0;
+    double animation_mode = 1;
+};
+
+// Everything tappable. A kind states its fade steps, its protocol variant and its action.
+class ButtonBase : public Element {
+public:
+    const char* kind() const override { return "button"; }
+    int depth() const override { return kDepthButtons; }
+    void fields(FieldVisitor& v) override {
+        v.field("animation_var", animation_var);
+        v.field("animation_mode", animation_mode);
+        v.field("active", active);
+    }
+
+    void on_update() override { fade(); }
+    void on_press() override;
+    void on_leave() override { if (active == 1) active = 0; }
+    void on_release() override;
+    void on_release_anywhere() override { if (resets_on_release_anywhere() && active == 1) active = 0; }
+
+    // Variants.
+    virtual FadeSteps fade_steps() const { return {1, 0.2, 0.2, false}; }
+    virtual bool shown_for_press() const { return level_is(animation_var, fade_steps().full); }
+    virtual bool shown_for_release() const { return level_is(animation_var, fade_steps().full); }
+    virtual bool resets_on_release_anywhere() const { return false; }
+    virtual bool help_guarded() const { return false; }
+    virtual void action() {}
+    virtual double pressed_offset() const { return 10.0 * std::fmod(active, 2.0); }
+
+    bool fade() { return fade_frame(*this, animation_var, animation_mode, fade_steps()); }
+
+    double animation_var = 0;
+    double animation_mode = 1;
+    double active = 0;
+};
+
+// The main buttons of the play and results screens: the centred column, 0.2 unclamped
+// fades, the button face with a caption.
+class button_parent : public ButtonBase {
+public:
+    const char* kind() const override { return "button_parent"; }
+    void on_create() override;
+    void on_update() override;
+    void on_draw() override;
+    void fields(FieldVisitor& v) override {
+        ButtonBase::fields(v);
+        v.field("caption", caption);
+    }
+    // Where the button stands; by default the column, which it follows every frame.
+    virtual double home_x() const;
+    virtual double home_y() const;
+    virtual int sprite_sheet() const { return assets::button_sprite; }
+
+    std::string caption;
+};
+
+// Icon buttons: narrower, with a `chalice_medium` icon and no caption; 7 lower when held.
+// Placed by row (0 = one row above the button column, 1 = two rows) and column.
+class icon_button_parent : public ButtonBase {
+public:
+    const char* kind() const override { return "icon_button_parent"; }
+    void on_create() override;
+    void on_update() override;
+    void on_draw() override;
+    bool resets_on_release_anywhere() const override { return true; }
+    bool help_guarded() const override { return true; }
+    double pressed_offset() const override { return 7.0 * std::fmod(active, 2.0); }
+    void fields(FieldVisitor& v) override {
+        ButtonBase::fields(v);
+        v.field("row", row);
+        v.field("column", column);
+        v.field("columns", columns);
+    }
+    virtual int icon_frame() const { return 0; }
+    // x of column `c` of a row of `n` icon buttons, centred with gaps of 10.
+    static double place_x(const Game& g, int c, int n);
+    double place_y() const;
+
+    double row = 0, column = 0, columns = 3;
+};
+
+// The small buttons of the title screen's top row: full level 0.25, in by 0.1, out by 0.05.
+class top_row_button_parent : public ButtonBase {
+public:
+    const char* kind() const override { return "top_row_button_parent"; }
+    void on_create() override;
+    void on_draw() override;
+    FadeSteps fade_steps() const override { return {0.25, 0.1, 0.05, true}; }
+    virtual int icon_frame() const { return 0; }
+    double slot = 0, slots = 4;
+};
+
+// The translucent corner icons: full level 0.25, in and out by 0.05; a press takes hold
+// whenever the level is 0.25, whatever `active` was.
+class corner_icon_parent : public ButtonBase {
+public:
+    const char* kind() const override { return "corner_icon_parent"; }
+    void on_create() override;
+    void on_press() override { if (level_is(animation_var, 0.25)) active = 1; }
+    FadeSteps fade_steps() const override { return {0.25, 0.05, 0.05, true}; }
+    double which = 0;   // 0 the first corner place, 1 the second
+};
+
+} // namespace vel

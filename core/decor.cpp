@@ -1,0 +1,25 @@
+#include "core/decor.hpp"
+
+#include "core/palette.hpp"
+
+namespace vel {
+
+void shader_control::on_draw() {
+    do_colors(g());
+    g().draw.set_alpha(0.2);
+    g().draw.rect(0, 0, g().st.view_width, 1280);
+}
+
+void watermar::on_draw() {
+    Draw& d = g().draw;
+    d.set_color({255, 255, 255});
+    d.set_alpha(0.25);
+    d.rect(0, 150, g().st.view_width, 152);
+    d.set_font(Font::instructions_font);
+    d.set_halign(HAlign::left);
+    d.set_valign(VAlign::bottom);
+    d.text(20, 148, "This Is A Watermarked Version");
+    d.set_alpha(1);
+}
+
+} // namespace vel

@@ -1,0 +1,24 @@
+#pragma once
+// The twelve colour schemes (ids 1-5 and 7-13; there is no 6), their stored states and
+// the random choice between turns.
+#include "platform/display_list.hpp"
+
+namespace vel {
+
+class Game;
+
+// The colour of scheme `id`; false for an id that names no scheme (0, 6, anything else).
+bool scheme_color(double id, Color& out);
+bool scheme_exists(int id);
+int scheme_default_state(int id);   // 1 for 1, 2, 4 and 5; 2 for all others
+const char* scheme_key(int id);     // "color_scheme1" ...
+
+void do_colors(Game& g);                         // current drawing colour = scheme `pallete`
+void pick_new_color(Game& g, double new_color);  // the same for an element's `new_color`
+// Picks a switched-on scheme at random, saves it as `last_color` and returns it.
+double choose_new_color(Game& g);
+// choose_new_color until the choice differs from `pallete` (or only one scheme is on).
+double choose_different_color(Game& g);
+void do_color_schemes(Game& g);                  // read the twelve states, count `color_number`
+
+} // namespace vel

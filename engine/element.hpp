@@ -1,0 +1,71 @@
+#pragma once
+// A screen element: everything visible or tappable on a screen is one. Kinds derive
+// from Element and override the handlers they use.
+#include <array>
+#include <string>
+#include "engine/fields.hpp"
+
+namespace vel {
+
+class Game;
+enum class Key { backspace, escape, left, right, space, enter, count };
+
+class Element {
+public:
+    virtual ~Element() = default;
+    virtual const char* kind() const = 0;
+
+    // Draw depth: larger is further back. The background sits far back, covers in front.
+    virtual int depth() const { return 0; }
+
+    // Handlers. on_create runs the moment the element is made.
+    virtual void on_create() {}
+    virtual void on_update() {}
+    virtual void on_timer(int /*n*/) {}
+    virtual void on_draw() {}
+    virtual void on_destroy() {}
+    virtual void on_room_end() {}
+
+    // Input on the element (hit by its rectangle) and anywhere on the screen.
+    virtual void on_press() {}
+    virtual void on_release() {}
+    virtual void on_leave() {}
+    virtual void on_press_anywhere() {}
+    virtual void on_hold_anywhere() {}
+    virtual void on_release_anywhere() {}
+    virtual void on_secondary_release_anywhere() {}
+    virtual void on_back_key() {}                 // release of Backspace (the phone's back button)
+    virtual void on_key_press(Key) {}
+    virtual void on_key_held(Key) {}              // every frame while the key is down
+    virtual bool tappable() const { return w > 0 && h > 0; }
+    virtual bool hit(double px, double py) const {
+        return px >= x && px < x + w && py >= y && py < y + h;
+    }
+
+    // The kind's own fields, by the names the game gives them.
+    virtual void fields(FieldVisitor&) {}
+    void all_fields(FieldVisitor& v);   // x, y, w, h, depth and the kind's own
+
+    // Removal: the destroy handler runs at once; the element gets no later handler.
+    void destroy();
+    bool dead() const { return dead_; }
+
+    // Timers count frames down by one after the update pass; at zero they fire once.
+    static constexpr int kTimers = 12;
+    void set_timer(int n, int frames) { timers_[n] = frames; }
+    int timer(int n) const { return timers_[n]; }
+
+    double x = 0, y = 0, w = 0, h = 0;
+
+    Game& g() const { return *game_; }
+
+private:
+    friend class Game;
+    Game* game_ = nullptr;
+    bool dead_ = false;
+    bool hovered_ = false;
+    long serial_ = 0;
+    std::array<int, kTimers> timers_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+} // namespace vel

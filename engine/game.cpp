@@ -1,0 +1,254 @@
+#include "engine/game.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include "engine/save_file.hpp"
+
+namespace vel {
+
+namespace {
+const char* kRoomNames[] = {"Starting_Room", "Main_Room", "Results_Room", "Mission_Room", "Shop_Room", "Help_Room"};
+constexpr double kUnixEpochDays = 25569.0;   // 1970-01-01 counted from 1899-12-30
+}
+
+const char* room_name(RoomId r) { return kRoomNames[static_cast<int>(r)]; }
+
+bool room_by_name(const std::string& s, RoomId& out) {
+    for (int i = 0; i < static_cast<int>(RoomId::count); ++i)
+        if (s == kRoomNames[i]) { out = static_cast<RoomId>(i); return true; }
+    return false;
+}
+
+void Element::destroy() {
+    if (dead_) return;
+    dead_ = true;
+    on_destroy();
+}
+
+void Element::all_fields(FieldVisitor& v) {
+    v.field("x", x);
+    v.field("y", y);
+    v.field("w", w);
+    v.field("h", h);
+    int d = depth();
+    v.field("depth", d);
+    fields(v);
+}
+
+Game::Game(Platform p, std::string save_dir)
+    : draw(p.metrics), platform_(p), save_(std::make_unique<SaveFile>(std::move(save_dir))) {
+    rng.seed(1);
+}
+
+Game::~Game() {
+    for (auto& e : elements_) if (!e->dead()) e->on_room_end();
+}
+
+void Game::start(RoomId first) {
+    room_ = first;
+    if (room_start) room_start(*this, room_);
+    // A screen that leaves at once (the start-up) hands over before any frame runs.
+    if (has_pending_room_) goto_room_now(pending_room_);
+}
+
+void Game::end_room() {
+    // A change of screen takes every element of the old screen with it.
+    for (auto& e : elements_) if (!e->dead()) e->on_room_end();
+    elements_.clear();
+}
+
+void Game::goto_room_now(RoomId r) {
+    has_pending_room_ = false;
+    for (int hops = 0; hops < 8; ++hops) {
+        end_room();
+        room_ = r;
+        if (room_start) room_start(*this, room_);
+        if (!has_pending_room_) break;
+        has_pending_room_ = false;
+        r = pending_room_;
+    }
+}
+
+void Game::adopt(std::unique_ptr<Element> p, double x, double y) {
+    p->game_ = this;
+    p->x = x;
+    p->y = y;
+    p->serial_ = ++serial_;
+    elements_.push_back(std::move(p));
+}
+
+Element* Game::find_kind(const std::string& kind, int index) const {
+    for (auto& e : elements_)
+        if (!e->dead() && kind == e->kind() && index-- == 0) return e.get();
+    return nullptr;
+}
+
+int Game::count_kind(const std::string& kind) const {
+    int n = 0;
+    for (auto& e : elements_) if (!e->dead() && kind == e->kind()) ++n;
+    return n;
+}
+
+std::vector<Element*> Game::draw_order() const {
+    std::vector<Element*> out;
+    for (auto& e : elements_) if (!e->dead()) out.push_back(e.get());
+    std::stable_sort(out.begin(), out.end(), [](Element* a, Element* b) { return a->depth() > b->depth(); });
+    return out;
+}
+
+void Game::update_hover() {
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        Element* e = elements_[i].get();
+        if (e->dead()) continue;
+        bool inside = e->tappable() && e->hit(pointer_x_, pointer_y_);
+        if (e->hovered_ && !inside) {
+            e->hovered_ = false;
+            e->on_leave();
+        } else {
+            e->hovered_ = inside;
+        }
+    }
+}
+
+void Game::handle_input(const InputEvent& ev) {
+    using T = InputEvent::Type;
+    // Handlers may create elements; those created now see only later events.
+    const size_t n = elements_.size();
+    auto each = [&](auto fn) {
+        for (size_t i = 0; i < n && i < elements_.size(); ++i)
+            if (!elements_[i]->dead()) fn(elements_[i].get());
+    };
+    switch (ev.type) {
+    case T::Press:
+        pointer_x_ = ev.x; pointer_y_ = ev.y;
+        update_hover();
+        pointer_down_ = true;
+        each([&](Element* e) { if (e->tappable() && e->hit(ev.x, ev.y)) e->on_press(); });
+        each([&](Element* e) { e->on_press_anywhere(); });
+        break;
+    case T::Move:
+        pointer_x_ = ev.x; pointer_y_ = ev.y;
+        update_hover();
+        break;
+    case T::Release:
+        pointer_x_ = ev.x; pointer_y_ = ev.y;
+        update_hover();
+        pointer_down_ = false;
+        // The element's own release runs before the release anywhere.
+        each([&](Element* e) { if (e->tappable() && e->hit(ev.x, ev.y)) e->on_release(); });
+        each([&](Element* e) { e->on_release_anywhere(); });
+        break;
+    case T::SecondaryRelease:
+        each([&](Element* e) { e->on_secondary_release_anywhere(); });
+        break;
+    case T::KeyDown:
+        if (keys_[static_cast<int>(ev.key)]) break;   // key repeat
+        keys_[static_cast<int>(ev.key)] = true;
+        each([&](Element* e) { e->on_key_press(ev.key); });
+        break;
+    case T::KeyUp:
+        if (!keys_[static_cast<int>(ev.key)]) break;
+        keys_[static_cast<int>(ev.key)] = false;
+        if (ev.key == Key::backspace) each([&](Element* e) { e->on_back_key(); });
+        break;
+    case T::Pause:
+        paused_report_ = true;
+        break;
+    }
+}
+
+void Game::frame() {
+    // 1. Input, in arrival order.
+    std::vector<InputEvent> input;
+    input.swap(input_);
+    for (const auto& ev : input) {
+        handle_input(ev);
+        if (has_pending_room_) break;   // the rest belongs to the old screen
+    }
+    {
+        const size_t n = elements_.size();
+        if (pointer_down_)
+            for (size_t i = 0; i < n; ++i) if (!elements_[i]->dead()) elements_[i]->on_hold_anywhere();
+        for (int k = 0; k < static_cast<int>(Key::count); ++k)
+            if (keys_[k])
+                for (size_t i = 0; i < n && i < elements_.size(); ++i)
+                    if (!elements_[i]->dead()) elements_[i]->on_key_held(static_cast<Key>(k));
+    }
+
+    // 2. Update.
+    {
+        const size_t n = elements_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (!elements_[i]->dead()) elements_[i]->on_update();
+    }
+
+    // 3. Timers.
+    {
+        const size_t n = elements_.size();
+        for (size_t i = 0; i < n; ++i) {
+            for (int t = 0; t < Element::kTimers; ++t) {
+                Element* e = elements_[i].get();
+                if (e->dead()) break;
+                if (e->timers_[t] > 0 && --e->timers_[t] == 0) {
+                    e->timers_[t] = -1;
+                    e->on_timer(t);
+                }
+            }
+        }
+    }
+
+    // 4. Drawing, background first.
+    draw.begin_frame();
+    for (Element* e : draw_order()) {
+        draw.set_alpha(1);
+        e->on_draw();
+    }
+
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
+                                   [](const std::unique_ptr<Element>& e) { return e->dead(); }),
+                    elements_.end());
+    paused_report_ = false;
+    ++frame_;
+    if (has_fixed_now_) fixed_now_ += 1.0 / 60.0 / 86400.0;
+
+    if (has_pending_room_) goto_room_now(pending_room_);
+}
+
+void Game::play(const std::string& name, int priority, bool loop) {
+    sounds_.push_back({name, frame_, priority, loop});
+    if (platform_.audio) platform_.audio->play(name, priority, loop);
+}
+
+double Game::now() const {
+    double base;
+    if (has_fixed_now_) {
+        base = fixed_now_;
+    } else {
+        using namespace std::chrono;
+        double secs = duration_cast<duration<double>>(system_clock::now().time_since_epoch()).count();
+        base = kUnixEpochDays + secs / 86400.0;
+    }
+    return base + now_offset_minutes_ / 1440.0;
+}
+
+void Game::advance_now(double minutes) { now_offset_minutes_ += minutes; }
+
+void Game::seed_from_clock() {
+    if (has_pinned_seed_) {
+        rng.seed(pinned_seed_);
+        return;
+    }
+    auto t = std::chrono::steady_clock::now().time_since_epoch().count()
+           ^ std::chrono::system_clock::now().time_since_epoch().count();
+    rng.seed(static_cast<std::uint64_t>(t));
+}
+
+void Game::quit() {
+    if (on_quit) on_quit();
+}
+
+void Game::record_event(const std::string& type, const std::string& value) {
+    events_.push_back({frame_, type, value});
+}
+
+} // namespace vel

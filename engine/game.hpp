@@ -1,0 +1,162 @@
+#pragma once
+// The running game: its state, its current screen with the live elements, and the frame.
+//
+// Within a frame, in this order: the input that arrived since the last frame (in arrival
+// order), every live element's update, the timers, then drawing by depth. Two details
+// the frame counts rely on:
+//  - an element created during a frame runs its creation handler at once and can be
+//    found at once, but it joins the update and timer passes only from the next pass
+//    that starts after its creation (made in an update: its timers count from this
+//    frame's timer pass, it is drawn this frame, and its first update is next frame);
+//  - an element removed mid-frame runs its destroy handler at once and receives no
+//    further handler; it is dropped from the list at the end of the frame.
+// A change of screen is applied between frames: the old screen's elements get their
+// screen-end handler and are dropped (their destroy handlers do not run, so nothing of
+// the old screen spawns into the new), then the new screen's start handler runs.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/draw.hpp"
+#include "engine/element.hpp"
+#include "engine/random.hpp"
+#include "engine/state.hpp"
+#include "platform/platform.hpp"
+
+namespace vel {
+
+class SaveFile;
+
+enum class RoomId { Starting_Room, Main_Room, Results_Room, Mission_Room, Shop_Room, Help_Room, count };
+const char* room_name(RoomId r);
+bool room_by_name(const std::string& s, RoomId& out);
+
+struct InputEvent {
+    enum class Type { Press, Release, Move, SecondaryRelease, KeyDown, KeyUp, Pause } type;
+    double x = 0, y = 0;
+    Key key = Key::space;
+};
+
+struct SoundStart {
+    std::string name;
+    long frame;
+    int priority;
+    bool loop;
+};
+
+struct Platform {
+    TextMetrics* metrics = nullptr;
+    Audio* audio = nullptr;
+    Services* services = nullptr;
+};
+
+class Game {
+public:
+    Game(Platform p, std::string save_dir);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    GameState st;
+    Random rng;
+    Draw draw;
+    SaveFile& save() { return *save_; }
+    Audio& audio() { return *platform_.audio; }
+    Services& services() { return *platform_.services; }
+    TextMetrics& metrics() { return *platform_.metrics; }
+
+    // Device and display, as the backend reports them.
+    DeviceKind device = DeviceKind::desktop;
+    int display_w = 720, display_h = 1280;
+    bool network = false;
+    bool paused_resumed() const { return paused_report_; }
+
+    // Screens. The game registers what each screen does when it begins.
+    std::function<void(Game&, RoomId)> room_start;
+    void start(RoomId first = RoomId::Starting_Room);
+    void goto_room(RoomId r) { pending_room_ = r; has_pending_room_ = true; }
+    void goto_room_now(RoomId r);
+    RoomId room() const { return room_; }
+
+    // Elements.
+    template <class T, class... A>
+    T* create(double x, double y, A&&... args) {
+        auto p = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = p.get();
+        adopt(std::move(p), x, y);
+        raw->on_create();
+        return raw;
+    }
+    template <class T> T* find() const {
+        for (auto& e : elements_) if (!e->dead()) if (auto* t = dynamic_cast<T*>(e.get())) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> all() const {
+        std::vector<T*> out;
+        for (auto& e : elements_) if (!e->dead()) if (auto* t = dynamic_cast<T*>(e.get())) out.push_back(t);
+        return out;
+    }
+    template <class T> bool exists() const { return find<T>() != nullptr; }
+    template <class T> int count() const { return static_cast<int>(all<T>().size()); }
+    Element* find_kind(const std::string& kind, int index = 0) const;
+    int count_kind(const std::string& kind) const;
+    std::vector<Element*> draw_order() const;
+
+    // The frame.
+    void queue(const InputEvent& e) { input_.push_back(e); }
+    void frame();
+    long frame_count() const { return frame_; }
+    bool key_down(Key k) const { return keys_[static_cast<int>(k)]; }
+    double pointer_x() const { return pointer_x_; }
+    double pointer_y() const { return pointer_y_; }
+    bool pointer_down() const { return pointer_down_; }
+
+    // Sound, with a record of every start (for scripted play).
+    void play(const std::string& name, int priority = 7, bool loop = false);
+    const std::vector<SoundStart>& sound_log() const { return sounds_; }
+
+    // Date-time: days since 1899-12-30 as a real number (minutes between two values are
+    // (a - b) * 1440). Under scripted play it can be set and then runs with the frames.
+    double now() const;
+    void set_now(double datetime) { fixed_now_ = datetime; has_fixed_now_ = true; }
+    void advance_now(double minutes);
+
+    // The random source is seeded from the clock; scripted play can pin the seed.
+    void seed_from_clock();
+    void pin_seed(std::uint64_t s) { pinned_seed_ = s; has_pinned_seed_ = true; }
+
+    // Quitting: the backend decides what it means (under scripted play, an event).
+    std::function<void()> on_quit;
+    void quit();
+    void record_event(const std::string& type, const std::string& value = "");
+    const std::vector<PlatformEvent>& events() const { return events_; }
+
+private:
+    void adopt(std::unique_ptr<Element> p, double x, double y);
+    void handle_input(const InputEvent& e);
+    void update_hover();
+    void end_room();
+
+    Platform platform_;
+    std::unique_ptr<SaveFile> save_;
+    std::vector<std::unique_ptr<Element>> elements_;
+    std::vector<InputEvent> input_;
+    std::vector<SoundStart> sounds_;
+    std::vector<PlatformEvent> events_;
+    RoomId room_ = RoomId::Starting_Room;
+    RoomId pending_room_ = RoomId::Starting_Room;
+    bool has_pending_room_ = false;
+    long frame_ = 0;
+    long serial_ = 0;
+    bool keys_[static_cast<int>(Key::count)] = {};
+    double pointer_x_ = -1e9, pointer_y_ = -1e9;
+    bool pointer_down_ = false;
+    bool paused_report_ = false;
+    double fixed_now_ = 0;
+    bool has_fixed_now_ = false;
+    double now_offset_minutes_ = 0;
+    std::uint64_t pinned_seed_ = 0;
+    bool has_pinned_seed_ = false;
+};
+
+} // namespace vel

@@ -1,0 +1,7 @@
+#pragma once
+namespace vel {
+class Game;
+// Applies the saved sound mode (change 0), or moves it on by one, applies and saves it
+// (change 1). Modes: 2 music and sounds, 1 sounds only, 0 silent; 2 -> 0 -> 1 -> 2.
+void cope_with_sound(Game& g, int change);
+}

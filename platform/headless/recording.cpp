@@ -1,0 +1,81 @@
+#include "platform/headless/recording.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include "assets/assets.hpp"
+
+namespace vel {
+
+void HeadlessAudio::play(const std::string& name, int, bool loop) {
+    voices_.push_back({name, assets::sound_duration(name), loop, false, get_volume(name)});
+}
+
+void HeadlessAudio::stop(const std::string& name) {
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.name == name; }),
+                  voices_.end());
+}
+
+bool HeadlessAudio::playing(const std::string& name) {
+    for (auto& v : voices_) if (v.name == name) return true;
+    return false;
+}
+
+void HeadlessAudio::pause(const std::string& name) { for (auto& v : voices_) if (v.name == name) v.paused = true; }
+void HeadlessAudio::resume(const std::string& name) { for (auto& v : voices_) if (v.name == name) v.paused = false; }
+
+void HeadlessAudio::volume(const std::string& name, double v, int) {
+    for (auto& p : volumes_) if (p.first == name) { p.second = v; return; }
+    volumes_.push_back({name, v});
+}
+
+double HeadlessAudio::get_volume(const std::string& name) {
+    for (auto& p : volumes_) if (p.first == name) return p.second;
+    return 1;
+}
+
+void HeadlessAudio::tick(double seconds) {
+    if (all_paused_) return;
+    for (auto& v : voices_) if (!v.paused && !v.loop) v.left -= seconds;
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop && v.left <= 0; }),
+                  voices_.end());
+}
+
+int ScriptedServices::dialog(const std::string& question) {
+    int h = next_handle_++;
+    open_dialogs_.push_back(h);
+    sink_("dialog", question);
+    return h;
+}
+
+bool ScriptedServices::poll_dialog(int& handle, bool& yes) {
+    if (open_dialogs_.empty() || answers_.empty()) return false;
+    handle = open_dialogs_.front();
+    open_dialogs_.pop_front();
+    yes = answers_.front();
+    answers_.pop_front();
+    return true;
+}
+
+void ScriptedServices::share(const std::string& text, const std::string& image_path) {
+    share_open_ = true;
+    sink_("share", text);
+    if (!image_path.empty()) sink_("snapshot", image_path);
+}
+
+bool ScriptedServices::poll_share(bool& completed, int& activity, std::string& name) {
+    if (!share_open_ || shares_.empty()) return false;
+    share_open_ = false;
+    completed = shares_.front().completed;
+    activity = shares_.front().activity;
+    name = shares_.front().name;
+    shares_.pop_front();
+    return true;
+}
+
+void ScriptedServices::post_score(const std::string& board, double score) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s %.0f", board.c_str(), score);
+    sink_("leaderboard", buf);
+}
+
+} // namespace vel

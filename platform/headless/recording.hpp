@@ -1,0 +1,74 @@
+#pragma once
+// The headless backend's audio (it plays nothing but knows what would be playing) and
+// the scripted facility layer (links, share sheet, dialogs, game service become events
+// that scripted play can see and answer).
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+#include "platform/platform.hpp"
+
+namespace vel {
+
+class HeadlessAudio : public Audio {
+public:
+    void play(const std::string& name, int priority, bool loop) override;
+    void stop(const std::string& name) override;
+    void stop_all() override { voices_.clear(); }
+    bool playing(const std::string& name) override;
+    void pause(const std::string& name) override;
+    void resume(const std::string& name) override;
+    void pause_all() override { all_paused_ = true; }
+    void resume_all() override { all_paused_ = false; }
+    void master_volume(double v) override { master_ = v; }
+    void volume(const std::string& name, double v, int ms) override;
+    double get_volume(const std::string& name) override;
+    void tick(double seconds) override;
+    double master() const { return master_; }
+
+private:
+    struct Voice { std::string name; double left; bool loop; bool paused; double volume; };
+    std::vector<Voice> voices_;
+    std::vector<std::pair<std::string, double>> volumes_;
+    bool all_paused_ = false;
+    double master_ = 1;
+};
+
+class ScriptedServices : public Services {
+public:
+    using Sink = std::function<void(const std::string& type, const std::string& value)>;
+    explicit ScriptedServices(Sink sink) : sink_(std::move(sink)) {}
+
+    void open_url(const std::string& url) override { sink_("open_url", url); }
+    void message(const std::string& text) override { sink_("message", text); }
+    int dialog(const std::string& question) override;
+    bool poll_dialog(int& handle, bool& yes) override;
+    void share(const std::string& text, const std::string& image_path) override;
+    bool poll_share(bool& completed, int& activity, std::string& name) override;
+    bool service_available() override { return available; }
+    bool signed_in() override { return is_signed_in; }
+    void sign_in() override { sink_("sign_in", ""); }
+    void post_achievement(const std::string& id) override { sink_("achievement", id); }
+    void post_score(const std::string& board, double score) override;
+    void show_leaderboards() override { sink_("show_leaderboards", ""); }
+    void show_achievements() override { sink_("show_achievements", ""); }
+
+    // Scripted answers, delivered on the next poll.
+    void answer(bool yes) { answers_.push_back(yes); }
+    void share_result(bool completed, int activity, std::string name) {
+        shares_.push_back({completed, activity, std::move(name)});
+    }
+    bool available = false;
+    bool is_signed_in = false;
+
+private:
+    struct Share { bool completed; int activity; std::string name; };
+    Sink sink_;
+    std::deque<int> open_dialogs_;
+    std::deque<bool> answers_;
+    std::deque<Share> shares_;
+    bool share_open_ = false;
+    int next_handle_ = 1;
+};
+
+} // namespace vel

@@ -1,0 +1,79 @@
+#pragma once
+// The platform interfaces the game is written against. The game never sees SDL:
+// backends (platform/sdl, platform/headless) implement these.
+#include <functional>
+#include <string>
+#include <vector>
+#include "platform/display_list.hpp"
+
+namespace vel {
+
+enum class DeviceKind { desktop, android, ios, linux_desktop };
+bool device_is_mobile(DeviceKind k);
+const char* device_name(DeviceKind k);
+
+// Text measuring, from the same font files in every backend.
+struct TextLine { std::string text; double width = 0; };
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    virtual double width(Font f, const std::string& s) = 0;   // one line, canvas units
+    virtual double line_height(Font f) = 0;
+    virtual double ascent(Font f) = 0;
+    // Lines as drawn: '#' breaks a line, and words wrap at `wrap` when it is positive.
+    std::vector<TextLine> layout(Font f, const std::string& s, double wrap);
+    double text_width(Font f, const std::string& s, double wrap = -1);
+    double text_height(Font f, const std::string& s, double sep = -1, double wrap = -1);
+};
+
+// The audio mixer. Names are the game's sound and music names.
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual void play(const std::string& name, int priority, bool loop) = 0;
+    virtual void stop(const std::string& name) = 0;
+    virtual void stop_all() = 0;
+    virtual bool playing(const std::string& name) = 0;
+    virtual void pause(const std::string& name) = 0;
+    virtual void resume(const std::string& name) = 0;
+    virtual void pause_all() = 0;
+    virtual void resume_all() = 0;
+    virtual void master_volume(double v) = 0;
+    // Set a sound's volume to v over `ms` milliseconds (0: at once).
+    virtual void volume(const std::string& name, double v, int ms) = 0;
+    virtual double get_volume(const std::string& name) = 0;
+    virtual void tick(double seconds) { (void)seconds; }   // one frame passed
+};
+
+// One thing that left (or would leave) the game's own world.
+struct PlatformEvent {
+    long frame = 0;
+    std::string type;    // open_url, quit, achievement, leaderboard, ..., share, snapshot
+    std::string value;
+};
+
+// Links, share sheet, dialogs and message box, game service. On a desktop these are a
+// small layer of our own; under scripted play every call is recorded as an event.
+class Services {
+public:
+    virtual ~Services() = default;
+    virtual void open_url(const std::string& url) = 0;
+    virtual void message(const std::string& text) = 0;
+    // Asks a yes/no question; the answer arrives later through poll_dialog.
+    virtual int dialog(const std::string& question) = 0;
+    // A finished dialog: its handle and whether the answer was yes. False if none.
+    virtual bool poll_dialog(int& handle, bool& yes) = 0;
+    virtual void share(const std::string& text, const std::string& image_path) = 0;
+    // A finished share sheet: completed (with activity number and name) or cancelled.
+    virtual bool poll_share(bool& completed, int& activity, std::string& name) = 0;
+    // Game service
+    virtual bool service_available() = 0;
+    virtual bool signed_in() = 0;
+    virtual void sign_in() = 0;
+    virtual void post_achievement(const std::string& id) = 0;
+    virtual void post_score(const std::string& board, double score) = 0;
+    virtual void show_leaderboards() = 0;
+    virtual void show_achievements() = 0;
+};
+
+} // namespace vel

@@ -1,0 +1,45 @@
+#pragma once
+// SDL_mixer audio. Every sound and music track is synthesised at start-up; music plays
+// as a looped chunk on a reserved channel, so master volume, pause and resume reach it.
+#include <map>
+#include <string>
+#include <vector>
+#include "platform/platform.hpp"
+
+struct Mix_Chunk;
+
+namespace vel {
+
+class SdlAudio : public Audio {
+public:
+    SdlAudio();
+    ~SdlAudio() override;
+    bool ok() const { return ok_; }
+
+    void play(const std::string& name, int priority, bool loop) override;
+    void stop(const std::string& name) override;
+    void stop_all() override;
+    bool playing(const std::string& name) override;
+    void pause(const std::string& name) override;
+    void resume(const std::string& name) override;
+    void pause_all() override;
+    void resume_all() override;
+    void master_volume(double v) override;
+    void volume(const std::string& name, double v, int ms) override;
+    double get_volume(const std::string& name) override;
+    void tick(double seconds) override;
+
+private:
+    struct Ramp { double from, to, left, total; };
+    std::vector<int> channels_of(const std::string& name);
+    void apply_volume(const std::string& name);
+    bool ok_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, std::vector<unsigned char>> wavs_;
+    std::vector<std::string> channel_name_;
+    std::vector<int> channel_priority_;
+    std::map<std::string, double> volume_;
+    std::map<std::string, Ramp> ramps_;
+};
+
+} // namespace vel

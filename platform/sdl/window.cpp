@@ -1,0 +1,166 @@
+#include "platform/sdl/window.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include "platform/raster/raster.hpp"
+#include "platform/raster/ttf_metrics.hpp"
+
+namespace vel {
+
+void portrait_fit(int avail_w, int avail_h, int& w, int& h) {
+    h = std::max(16, avail_h);
+    w = h * 9 / 16;
+    if (w > avail_w) {
+        w = std::max(9, avail_w);
+        h = w * 16 / 9;
+    }
+}
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    raster_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlWindow::open(TtfMetrics& metrics, int w, int h, bool vsync, std::string& err) {
+    metrics_ = &metrics;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        err = SDL_GetError();
+        return false;
+    }
+    // A tap arrives once: as a finger on touch screens, as the mouse elsewhere.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (w <= 0 || h <= 0) {
+        SDL_Rect usable{0, 0, 720, 1280};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 720, 1280};
+        // Leave room for the window's title bar and frame.
+        portrait_fit(usable.w, usable.h - (usable.h > 900 ? 40 : 0), w, h);
+    }
+    window_ = SDL_CreateWindow("VELMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        err = SDL_GetError();
+        return false;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        err = SDL_GetError();
+        return false;
+    }
+    SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
+    raster_ = std::make_unique<Rasterizer>(renderer_, metrics);
+    return true;
+}
+
+void SdlWindow::to_canvas(double wx, double wy, const View& view, double& cx, double& cy) const {
+    // Window points to renderer pixels (high-DPI displays), then pixels to canvas units.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const double px = wx * out_w_ / std::max(1, ww), py = wy * out_h_ / std::max(1, wh);
+    cx = px * view.region_w / std::max(1, out_w_);
+    cy = py * view.region_h / std::max(1, out_h_);
+}
+
+bool SdlWindow::poll(std::vector<InputEvent>& out, const View& view) {
+    using T = InputEvent::Type;
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        double cx, cy;
+        switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            to_canvas(e.button.x, e.button.y, view, cx, cy);
+            if (e.button.button == SDL_BUTTON_LEFT)
+                out.push_back({e.type == SDL_MOUSEBUTTONDOWN ? T::Press : T::Release, cx, cy});
+            else if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONUP)
+                out.push_back({T::SecondaryRelease, cx, cy});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            to_canvas(e.motion.x, e.motion.y, view, cx, cy);
+            out.push_back({T::Move, cx, cy});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            to_canvas(e.tfinger.x * ww, e.tfinger.y * wh, view, cx, cy);
+            out.push_back({e.type == SDL_FINGERDOWN ? T::Press : e.type == SDL_FINGERUP ? T::Release : T::Move, cx, cy});
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key k;
+            switch (e.key.keysym.sym) {
+            case SDLK_BACKSPACE: case SDLK_AC_BACK: k = Key::backspace; break;
+            case SDLK_ESCAPE: k = Key::escape; break;
+            case SDLK_LEFT: k = Key::left; break;
+            case SDLK_RIGHT: k = Key::right; break;
+            case SDLK_SPACE: k = Key::space; break;
+            case SDLK_RETURN: case SDLK_KP_ENTER: k = Key::enter; break;
+            default: continue;
+            }
+            if (e.key.repeat) break;
+            out.push_back({e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, 0, 0, k});
+            break;
+        }
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.push_back({T::Pause});
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimised_) {
+                minimised_ = false;
+                out.push_back({T::Pause});   // back from the task bar: the game was away
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
+            break;
+        default:
+            break;
+        }
+    }
+    return open;
+}
+
+void SdlWindow::present(const DisplayList& list) {
+    // Until the next screen picks up a new window size, the old port is stretched onto it.
+    SDL_RenderSetScale(renderer_, static_cast<float>(out_w_) / std::max(1, list.view.port_w),
+                       static_cast<float>(out_h_) / std::max(1, list.view.port_h));
+    raster_->render(list);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::release_textures() { raster_->release_textures(); }
+
+bool SdlWindow::screenshot(const DisplayList& list, const std::string& path) {
+    // The last frame drawn again into an off-screen target of the display's size, read back.
+    const int w = list.view.port_w, h = list.view.port_h;
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return false;
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_SetRenderTarget(renderer_, target);
+    DisplayList direct = list;
+    direct.app_surface = false;
+    raster_->render(direct);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = surf && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surf->pixels, surf->pitch) == 0 &&
+              IMG_SavePNG(surf, path.c_str()) == 0;
+    if (surf) SDL_FreeSurface(surf);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target);
+    return ok;
+}
+
+} // namespace vel

@@ -1,0 +1,46 @@
+#pragma once
+// The real window: an SDL window and renderer, the display list rasterised onto it, and
+// the system's events turned into the game's input (mouse and touch as the finger).
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/game.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace vel {
+
+class Rasterizer;
+class TtfMetrics;
+
+class SdlWindow {
+public:
+    SdlWindow();
+    ~SdlWindow();
+    // Opens a portrait window: the largest 9:16 window that fits the desktop's usable area,
+    // unless a size is given. `vsync` off is for benchmarks.
+    bool open(TtfMetrics& metrics, int w, int h, bool vsync, std::string& err);
+    // Turns pending system events into input for the game. False once the window is closed.
+    bool poll(std::vector<InputEvent>& out, const View& view);
+    void present(const DisplayList& list);
+    bool screenshot(const DisplayList& list, const std::string& path);
+    void release_textures();
+    int width() const { return out_w_; }
+    int height() const { return out_h_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    void to_canvas(double wx, double wy, const View& view, double& cx, double& cy) const;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Rasterizer> raster_;
+    TtfMetrics* metrics_ = nullptr;
+    int out_w_ = 0, out_h_ = 0;
+    bool minimised_ = false;
+};
+
+// The size of the default window: the largest 9:16 rectangle inside w x h.
+void portrait_fit(int avail_w, int avail_h, int& w, int& h);
+
+} // namespace vel

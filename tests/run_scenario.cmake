@@ -1,0 +1,15 @@
+# Runs one scripted-play scenario headless in a fresh save folder.
+# A first line "# args: ..." in the script adds command-line options (for example a device).
+file(REMOVE_RECURSE ${SAVE_DIR})
+file(MAKE_DIRECTORY ${SAVE_DIR})
+file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
+set(extra "")
+if(first MATCHES "^# args: (.*)$")
+  separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
+endif()
+execute_process(COMMAND ${VELMORA} --headless --script ${SCRIPT} --save-dir ${SAVE_DIR} ${extra}
+  WORKING_DIRECTORY ${SAVE_DIR}
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scenario ${SCRIPT} exited ${rc}")
+endif()

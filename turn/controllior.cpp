@@ -1,0 +1,107 @@
+#include "turn/controllior.hpp"
+
+#include "core/covers.hpp"
+#include "core/palette.hpp"
+#include "core/scaling.hpp"
+#include "extras/sound_settings.hpp"
+#include "shop/particles.hpp"
+#include "turn/title_screen.hpp"
+#include "turn/turn_kinds.hpp"
+
+namespace vel {
+
+void controllior::on_create() {
+    g().seed_from_clock();
+    g().st.button_increment = 20;
+    do_color_schemes(g());
+    do_scaling(g());
+    create_values_initial(g());
+    create_particle_layer(g());
+    cope_with_sound(g(), 0);
+    bossmission_fill = 0;
+    create_title_elements(g());
+}
+
+void controllior::on_update() {
+    GameState& st = g().st;
+    // The boss's drain: the bar shows the value at the hit and empties by 2 per frame.
+    if (bossmission_fill > 0) {
+        bossmission_fill -= std::min(2.0, bossmission_fill);
+        st.percentage = bossmission_fill;
+    }
+    if (st.percentage_block == 0 && st.percentage < 100) st.percentage += 1;
+    // Nobody pressed STOP: the bar stops itself at 100, judged like any other stop.
+    if (st.percentage >= 100) {
+        if (auto* stop = g().find<stop_button>(); stop && stop->active != 3) {
+            stop->active = 3;
+            stop->animation_mode = 2;
+            stop->set_timer(0, 5);
+            st.percentage_block = 1;
+            g().create<aftermath>(0, 0);
+        }
+    }
+    if (st.pallete == 13 && st.bar_type == 1) st.bar_type = 0;   // scheme 13 has no dark track
+    // Back from a pause while the target is shown: the bar changes width, so the player
+    // cannot measure the screen while the game is away.
+    if (g().paused_resumed() && g().count_kind("percent_painter") > 0) new_bar_width(g());
+}
+
+void controllior::on_timer(int n) {
+    if (n == 1) g().st.percentage_block = 0;   // the bar starts to fill
+}
+
+void controllior::on_key_held(Key k) {
+    if (k == Key::escape) g().quit();
+}
+
+void controllior::on_room_end() {
+    destroy_particle_layer(g());
+    g().draw.release_textures_requested = true;
+}
+
+void controllior::on_draw() {
+    draw_bar(g(), bossmission_fill != 0 ? bossmission_fill : g().st.percentage);
+}
+
+void draw_bar(Game& g, double v) {
+    const GameState& st = g.st;
+    Draw& d = g.draw;
+    const double x0 = st.bar_start, x1 = st.bar_start + st.bar_width;
+    const double L = (st.bar_width - 20) * 0.01 * v;
+    const Color white{255, 255, 255};
+    d.set_alpha(1);
+    if (st.bar_type != 1) {
+        d.set_color(white);
+        d.rect(x0, 621, x1, 661);                 // outer body
+        do_colors(g);
+        d.rect(x0 + 10, 631, x1 - 10, 651);       // track
+        d.set_color(white);
+        d.rect(x0 + 10, 631, x0 + 10 + L, 651);   // fill
+        do_colors(g);
+        d.rect(x0, 621, x0 + 10, 661);            // open ends
+        d.rect(x1 - 10, 621, x1, 661);
+        d.rect(x0, 662, x1, 668);                 // strip under the bar
+    } else {
+        do_colors(g);
+        d.rect(x0, 627, x1, 655);                 // body
+        d.set_color({0, 0, 0});
+        d.set_alpha(0.3);
+        d.rect(x0, 627, x1, 655);                 // shade
+        d.set_alpha(1);
+        d.set_color(white);
+        d.rect(x0 + 10, 627, x0 + 10 + L, 655);   // fill
+        do_colors(g);
+        d.rect(x0, 627, x0 + 10, 655);
+        d.rect(x1 - 10, 627, x1, 655);
+        d.rect(x0, 654, x1, 666);                 // strip under the bar
+    }
+    d.set_alpha(1);
+}
+
+void background_controller::on_draw() {
+    do_colors(g());
+    g().draw.set_alpha(1);
+    fill_canvas(g());
+}
+
+} // namespace vel

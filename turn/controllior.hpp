@@ -1,0 +1,42 @@
+#pragma once
+// The play screen's controller: starts a run, fills the bar one per cent per frame, stops
+// it by itself at 100, and draws it in either style.
+#include "core/layout.hpp"
+#include "engine/element.hpp"
+
+namespace vel {
+
+class controllior : public Element {
+public:
+    const char* kind() const override { return "controllior"; }
+    int depth() const override { return kDepthBar; }
+    bool tappable() const override { return false; }
+    void on_create() override;
+    void on_update() override;
+    void on_timer(int n) override;
+    void on_draw() override;
+    void on_room_end() override;
+    void on_key_held(Key k) override;
+    void fields(FieldVisitor& v) override { v.field("bossmission_fill", bossmission_fill); }
+
+    double bossmission_fill = 0;
+};
+
+// Fills the whole canvas in the scheme colour, behind everything else.
+class background_controller : public Element {
+public:
+    const char* kind() const override { return "background_controller"; }
+    int depth() const override { return kDepthBackground; }
+    bool tappable() const override { return false; }
+    void on_draw() override;
+};
+
+// The numbers of a turn.
+void create_values_initial(Game& g);
+void reset_values(Game& g);
+// A new random bar width, recentred.
+void new_bar_width(Game& g);
+// Draws the progress bar at value v in the current bar style.
+void draw_bar(Game& g, double v);
+
+} // namespace vel

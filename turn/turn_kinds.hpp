@@ -1,0 +1,23 @@
+#pragma once
+// The elements of a turn.
+#include "core/buttons.hpp"
+
+namespace vel {
+
+class stop_button : public button_parent {
+public:
+    stop_button() { caption = "STOP"; }
+    const char* kind() const override { return "stop_button"; }
+    void on_press() override;
+    void on_timer(int n) override { if (n == 0) active = 0; }
+    double pressed_offset() const override { return std::max(0.0, active - 2); }
+};
+
+// The judgement marks: the stop line, the tolerance line, the stop's number and the flag.
+class aftermath : public Element {
+public:
+    const char* kind() const override { return "aftermath"; }
+    bool tappable() const override { return false; }
+};
+
+} // namespace vel
