@@ -115,8 +115,16 @@ public:
     double row = 0, column = 0, columns = 3;
 };
 
+// The small buttons: the top row of the title screen and the corner icons. The end of a run
+// and a new game lock every one of them (`active` 3), so that no late tap leaves the screen
+// while it is being covered.
+class parent_micro_button : public ButtonBase {
+public:
+    const char* kind() const override { return "parent_micro_button"; }
+};
+
 // The small buttons of the title screen's top row: full level 0.25, in by 0.1, out by 0.05.
-class top_row_button_parent : public ButtonBase {
+class top_row_button_parent : public parent_micro_button {
 public:
     const char* kind() const override { return "top_row_button_parent"; }
     void on_create() override;
@@ -128,7 +136,7 @@ public:
 
 // The translucent corner icons: full level 0.25, in and out by 0.05; a press takes hold
 // whenever the level is 0.25, whatever `active` was.
-class corner_icon_parent : public ButtonBase {
+class corner_icon_parent : public parent_micro_button {
 public:
     const char* kind() const override { return "corner_icon_parent"; }
     void on_create() override;

@@ -51,6 +51,7 @@ void Draw::sprite(int sheet, int frame, double x, double y, double xs, double ys
     c.x1 = x; c.y1 = y;
     c.sheet = sheet; c.frame = frame;
     c.xscale = xs; c.yscale = ys; c.angle = angle;
+    c.additive = additive_;
     list_.cmds.push_back(std::move(c));
 }
 

@@ -49,6 +49,8 @@ public:
     void sprite_part(int sheet, int frame, double left, double top, double w, double h,
                      double x, double y, double xs = 1, double ys = 1, double alpha = 1);
 
+    void set_additive(bool on) { additive_ = on; }
+
     double text_width(const std::string& s);
     double text_height(const std::string& s);
 
@@ -64,6 +66,7 @@ private:
     Color color_{255, 255, 255};
     double alpha_ = 1;
     Font font_ = Font::usual_font;
+    bool additive_ = false;
     HAlign halign_ = HAlign::left;
     VAlign valign_ = VAlign::top;
 };

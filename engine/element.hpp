@@ -68,4 +68,9 @@ private:
     std::array<int, kTimers> timers_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
+// Reading and writing a field of an element by its name, for elements that steer kinds
+// they know only by name. Both do nothing for a null element or an unknown field.
+double get_field(Element* e, const char* name, double def = 0);
+void set_field(Element* e, const char* name, double value);
+
 } // namespace vel

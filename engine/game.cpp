@@ -35,6 +35,20 @@ void Element::all_fields(FieldVisitor& v) {
     fields(v);
 }
 
+double get_field(Element* e, const char* name, double def) {
+    if (!e) return def;
+    FieldAccess f(name);
+    e->all_fields(f);
+    return f.kind == FieldAccess::Kind::Number ? f.number() : def;
+}
+
+void set_field(Element* e, const char* name, double value) {
+    if (!e) return;
+    FieldAccess f(name);
+    e->all_fields(f);
+    if (f.kind == FieldAccess::Kind::Number) f.set_number(value);
+}
+
 Game::Game(Platform p, std::string save_dir)
     : draw(p.metrics), platform_(p), save_(std::make_unique<SaveFile>(std::move(save_dir))) {
     rng.seed(1);

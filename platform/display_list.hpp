@@ -36,6 +36,7 @@ struct DrawCmd {
     // Sprite
     int sheet = 0;
     int frame = 0;
+    bool additive = false; // additive blending (particles)
     bool part = false;    // draw only the part (left, top, w, h) of the frame, in frame units
     double part_left = 0, part_top = 0, part_w = 0, part_h = 0;
 };

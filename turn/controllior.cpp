@@ -4,6 +4,7 @@
 #include "core/palette.hpp"
 #include "core/scaling.hpp"
 #include "extras/sound_settings.hpp"
+#include "results/achievements.hpp"
 #include "shop/particles.hpp"
 #include "turn/title_screen.hpp"
 #include "turn/turn_kinds.hpp"
@@ -20,6 +21,7 @@ void controllior::on_create() {
     cope_with_sound(g(), 0);
     bossmission_fill = 0;
     create_title_elements(g());
+    catch_up_achievements(g());
 }
 
 void controllior::on_update() {

@@ -2,10 +2,14 @@
 
 #include "core/covers.hpp"
 #include "turn/controllior.hpp"
+#include "turn/turn_kinds.hpp"
 
 namespace vel {
 
 void create_title_elements(Game& g) {
+    g.create<score_controller>(0, 0);
+    g.create<titles_painter>(0, 0);
+    g.create<start_button>(0, 0);
     g.create<smoothest_beginner>(0, 0);
     g.create<background_controller>(0, 0);
 }

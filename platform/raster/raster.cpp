@@ -184,6 +184,7 @@ void Rasterizer::sprite(const DrawCmd& c, double sx, double sy) {
     if (!tex) return;
     SDL_SetTextureAlphaMod(tex, alpha_byte(c.alpha));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureBlendMode(tex, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     const double kx = pw / info.width, ky = ph / info.height;   // texture pixels per frame unit
     SDL_Rect src{0, 0, pw, ph};
     double fx = 0, fy = 0, fw = info.width, fh = info.height;   // the drawn part, frame units

@@ -1,0 +1,48 @@
+#include "campaign/briefing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include "assets/assets.hpp"
+#include "campaign/missions.hpp"
+#include "core/layout.hpp"
+#include "engine/game.hpp"
+
+namespace vel {
+
+std::string briefing_text(const std::string& type, double n) {
+    char num[32];
+    std::snprintf(num, sizeof num, "%.0f", std::trunc(n));
+    const std::string N = num;
+    const bool plural = n > 1;
+    if (type == "score") return "SCORE " + N + (plural ? " POINTS!" : " POINT!");
+    if (type == "survive") return "SURVIVE " + N + (plural ? " TURNS!" : " TURN!");
+    if (type == "specials") return "EARN " + N + (plural ? " SPECIALS!" : " SPECIAL!");
+    if (type == "3pointers") return "GET  " + N + (plural ? "  3POINTERS!" : "  3POINTER!");
+    if (type == "2pointers") return "WIN  " + N + (plural ? "  2POINTERS!" : "  2POINTER!");
+    if (type == "boss") return "AND SO IT GOES";
+    return "";
+}
+
+void draw_briefing(Game& g, const BriefingValues& b) {
+    const int sel = clamp_mission(g.st.selected_mission);
+    Draw& d = g.draw;
+    d.set_font(Font::title_font);
+    const std::string text = briefing_text(g.st.mission_type[sel], b.target_score);
+    d.text(g.st.view_width * 0.5, kTextLineY, text);
+    const double w = d.text_width(text);
+    // Lives outside 0..7 (a hand-edited file) still draw a row of seven places.
+    const int maxlives = static_cast<int>(std::clamp(b.maxlives, 0.0, 7.0));
+    const int now = static_cast<int>(std::clamp(b.nowlives, 0.0, static_cast<double>(maxlives)));
+    auto place = [&](int i) { return (g.st.view_width - w) * 0.5 + b.spritegap * i; };
+    const double alpha = std::min(1.0, b.animation_var);
+    for (int i = now; i < maxlives; ++i) d.sprite(assets::chalice_sprite, 16, place(i), 499, 1, 1, 0, alpha);
+    for (int i = 0; i < now; ++i) d.sprite(assets::chalice_sprite, 15, place(i), 499, 1, 1, 0, alpha);
+    if (now < maxlives) {
+        if (b.animation_var > 0.1)
+            d.sprite(assets::chalice_sprite, 15, place(now), 499, 1, 1, 0, std::min(alpha, b.animation_var1));
+        else
+            d.sprite(assets::chalice_sprite, 16, place(now), 499, 1, 1, 0, alpha);
+    }
+}
+
+} // namespace vel

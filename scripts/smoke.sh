@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Smoke run of the real window under Xvfb, compared with a headless run of the same script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh xvfb xauth imagemagick
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target velmora
+out=build/smoke
+rm -rf "$out" && mkdir -p "$out/window-save" "$out/headless-save"
+script=tests/smoke/title.script
+export SDL_AUDIODRIVER=dummy
+xvfb-run -a -s "-screen 0 800x1400x24" \
+  build/velmora --script "$script" --save-dir "$out/window-save" --display 720x1280 --device desktop
+mv title.png "$out/window.png"
+build/velmora --headless --script "$script" --save-dir "$out/headless-save" --display 720x1280 --device desktop
+mv title.png "$out/headless.png"
+colours=$(convert "$out/window.png" -format %k info:)
+echo "window screenshot: $(identify -format '%wx%h' "$out/window.png"), $colours colours"
+if [ "$colours" -lt 3 ]; then echo "the window's screenshot is blank"; exit 1; fi
+diff_px=$(compare -metric AE -fuzz 2% "$out/window.png" "$out/headless.png" null: 2>&1 || true)
+echo "pixels that differ between window and headless: $diff_px"
+if [ "${diff_px%%.*}" -gt 2000 ]; then echo "the window and the headless build show different pictures"; exit 1; fi
+echo "smoke: 1 passed, 0 failed"

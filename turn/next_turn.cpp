@@ -1,0 +1,154 @@
+// Between two turns: the button that starts the next one, the colour transition, and the
+// cover at the end of a run.
+#include <cmath>
+#include "campaign/missions.hpp"
+#include "core/palette.hpp"
+#include "core/covers.hpp"
+#include "engine/game.hpp"
+#include "engine/save_file.hpp"
+#include "shop/particles.hpp"
+#include "turn/controllior.hpp"
+#include "turn/turn_kinds.hpp"
+
+namespace vel {
+
+void start_button::on_create() {
+    button_parent::on_create();
+    const GameState& st = g().st;
+    target_number = 0;
+    if (st.mission_toggled == 1) {
+        const std::string& type = st.mission_type[clamp_mission(st.selected_mission)];
+        if (type == "score") target_number = st.situation;
+        else if (type == "survive") target_number = 1;
+        else if (type == "specials") target_number = st.situation > 1 ? 1 : 0;
+        else if (type == "3pointers") target_number = st.situation == 3 ? 1 : 0;
+        else if (type == "2pointers") target_number = st.situation == 2 ? 1 : 0;
+    }
+}
+
+std::string start_button::current_caption() const {
+    const GameState& st = g().st;
+    if (st.current_score == 0) return g().count_kind("campaign_button") > 0 ? "CLASSIC" : "GO!";
+    if (st.situation < 2) return "NEXT";
+    return "+" + whole(st.situation);
+}
+
+void start_button::on_draw() {
+    Game& game = g();
+    const double p = pressed_offset();
+    const std::string cap = current_caption();
+    if (cap[0] != '+') {
+        draw_button_face(game, x, y, w, h, p, animation_var, cap);
+        return;
+    }
+    // "+2" or "+3" with the gem after it, the pair centred on the button.
+    draw_button_face(game, x, y, w, h, p, animation_var, "");
+    Draw& d = game.draw;
+    d.set_color({255, 255, 255});
+    d.set_alpha(animation_var);
+    d.set_font(Font::usual_font);
+    d.set_halign(HAlign::left);
+    d.set_valign(VAlign::middle);
+    const double tw = d.text_width(cap);
+    const double tx = x + (w - tw - 75) * 0.5;
+    d.text(tx, y + h * 0.5 + p + 4, cap);
+    d.sprite(assets::currency_sprite, 0, tx + tw + 37, y + h * 0.5 + p + 9, 1, 1, 0, std::min(1.0, animation_var));
+    d.set_alpha(1);
+}
+
+void start_button::on_release() {
+    Game& game = g();
+    if (help_overlay_shown(game)) return;
+    Element* campaign = game.find_kind("campaign_button");
+    if (campaign && get_field(campaign, "active") == 1) {
+        active = 0;   // of two buttons held at once, the campaign button wins
+        return;
+    }
+    if (active != 1 || !level_is(animation_var, 1)) return;
+    const GameState& st = game.st;
+    game.play(st.situation < 2 ? "button_click" : "diamond_collect");
+    active = 2;
+    animation_mode = 2;
+    if (auto* title = game.find<titles_painter>()) title->animation_mode = 2;
+    else game.create<next>(0, 0);
+    const double cx = x + w * 0.5, cy = y + h * 0.5;
+    if (st.situation > 1) {
+        emit_particle(game, 1, cx, cy);
+        emit_particle(game, 3, cx, cy);
+        if (st.situation == 3) emit_particle(game, 2, cx, cy);
+    }
+    create_target_particles(game, x, y, target_number);
+    set_field(campaign, "animation_mode", 2);
+}
+
+void start_button::on_destroy() {
+    Game& game = g();
+    // The title screen gives way to the run.
+    if (auto* title = game.find<titles_painter>()) title->animation_mode = 2;
+    for (const char* k : {"extras_button", "bartype_button", "second_sound_button"})
+        for (int i = 0; Element* e = game.find_kind(k, i); ++i) set_field(e, "animation_mode", 2);
+    for (const char* k : {"shop_button", "help_button"})
+        for (int i = 0; Element* e = game.find_kind(k, i); ++i) {
+            if (get_field(e, "animation_var") > 0.7) set_field(e, "fade_out_speed", 0.1);
+            set_field(e, "animation_mode", 2);
+        }
+    if (auto* score = game.find<score_controller>(); score && score->animation_var == 0) score->animation_mode = 1;
+}
+
+void next::on_create() { new_color = choose_different_color(g()); }
+
+void next::on_update() {
+    if (animation_mode == 1) {
+        if (animation_var < 1 && !level_is(animation_var, 1)) animation_var += 0.125;
+        if (level_is(animation_var, 1)) {
+            animation_mode = 0;
+            set_timer(0, 12);
+        }
+    } else if (animation_mode == 2) {
+        if (animation_var > 0 && !level_is(animation_var, 0)) animation_var -= 0.125;
+        if (level_is(animation_var, 0) || animation_var < 0) destroy();
+    }
+}
+
+void next::on_timer(int n) {
+    if (n != 0) return;
+    Game& game = g();
+    GameState& st = game.st;
+    st.pallete = new_color;
+    if (game.exists<controllior>()) {
+        reset_values(game);
+        for (auto* e : game.all<results_shower>()) e->destroy();
+        for (auto* e : game.all<aftermath>()) e->destroy();
+        for (auto* e : game.all<after_painter>()) e->destroy();
+        set_field(game.find_kind("instant_restart_button"), "really", 0);
+        if (st.mission_toggled != 1 && st.current_score > st.best_score)
+            game.save().write("score_section", "best_score", st.current_score);
+        game.create<score_painter>(0, 0);
+    }
+    animation_mode = 2;
+}
+
+void next::on_draw() {
+    pick_new_color(g(), new_color);
+    g().draw.set_alpha(std::clamp(animation_var, 0.0, 1.0));
+    fill_canvas(g());
+    g().draw.set_alpha(1);
+}
+
+void restarter::on_create() {
+    for (auto* b : g().all<parent_micro_button>()) b->active = 3;
+}
+
+void restarter::on_update() {
+    if (animation_var < 3 && !level_is(animation_var, 3)) animation_var += 0.1;
+    if (level_is(animation_var, 3) || animation_var > 3) g().goto_room(RoomId::Results_Room);
+}
+
+void restarter::on_draw() {
+    do_colors(g());
+    g().draw.set_alpha(std::clamp(animation_var, 0.0, 1.0));
+    fill_canvas(g());
+    g().draw.set_alpha(1);
+}
+
+} // namespace vel

@@ -1,0 +1,213 @@
+// The first half of a turn: the title, the briefing, the target number and STOP.
+#include <cmath>
+#include "campaign/boss.hpp"
+#include "campaign/briefing.hpp"
+#include "campaign/missions.hpp"
+#include "engine/game.hpp"
+#include "engine/save_file.hpp"
+#include "turn/controllior.hpp"
+#include "turn/turn_kinds.hpp"
+
+namespace vel {
+
+std::string whole(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.0f", std::trunc(v) == 0 ? 0.0 : std::trunc(v));
+    return b;
+}
+
+namespace {
+void white_centred(Game& g, Font f, double alpha) {
+    Draw& d = g.draw;
+    d.set_color({255, 255, 255});
+    d.set_alpha(alpha);
+    d.set_font(f);
+    d.set_halign(HAlign::center);
+    d.set_valign(VAlign::middle);
+}
+}
+
+void titles_painter::on_draw() {
+    Game& game = g();
+    white_centred(game, Font::usual_font, animation_var);
+    Element* campaign = game.find_kind("campaign_button");
+    if (campaign && get_field(campaign, "blinking") > 0) {
+        // The gems still missing for the campaign, as one line centred on the canvas.
+        Draw& d = game.draw;
+        const std::string number = whole(100 - game.st.hard_currency);
+        const std::string rest = " GEMS LEFT";
+        const double n = d.text_width(number), t = d.text_width(rest);
+        const double x = (game.st.view_width - n - t) * 0.5;
+        d.set_halign(HAlign::left);
+        d.text(x, kTextLineY, number);
+        d.text(x + n, kTextLineY, rest);
+    } else {
+        game.draw.text(game.st.view_width * 0.5, kTextLineY, "VELMORA");
+    }
+    game.draw.set_alpha(1);
+}
+
+void titles_painter::on_destroy() { g().create<score_painter>(0, 0); }
+
+void score_painter::fields(FieldVisitor& v) {
+    parent_painter::fields(v);
+    v.field("not_shown", not_shown);
+    v.field("target_score", target_score);
+    v.field("target_power", target_power);
+    v.field("animation_var1", animation_var1);
+    v.field("animation_mode1", animation_mode1);
+    v.field("animation_var1_cycles", animation_var1_cycles);
+    v.field("spritegap", spritegap);
+    v.field("maxlives", maxlives);
+    v.field("nowlives", nowlives);
+}
+
+void score_painter::on_create() {
+    GameState& st = g().st;
+    nowlives = st.current_lives;
+    if (st.mission_toggled == 1) {
+        const int sel = clamp_mission(st.selected_mission);
+        target_score = st.mission_target[sel];
+        target_power = st.mission_power[sel];
+        not_shown = (st.current_score != target_score || st.gap != target_power || st.first_turn == 0) ? 1 : 0;
+        animation_mode1 = 1;
+    } else {
+        target_score = 0;
+        not_shown = st.current_score != 0 ? 1 : 0;
+    }
+}
+
+void score_painter::on_update() {
+    GameState& st = g().st;
+    const bool mission = st.mission_toggled == 1;
+    const double step = 0.14 + 0.5 * not_shown;
+    if (animation_mode == 1 && !level_is(animation_var, 1)) animation_var += std::min(step, 1 - animation_var);
+    if (animation_mode == 2 && !level_is(animation_var, 0)) {
+        const double out = (mission && not_shown == 0) ? 0.05 : step;
+        animation_var -= std::min(out, animation_var);
+    }
+    if (animation_mode == 1 && level_is(animation_var, 1)) {
+        animation_mode = 0;
+        if (not_shown == 0) {
+            const double delay = mission ? 70 : (st.tutorial == 1 ? 40 : 0);
+            set_timer(3, static_cast<int>(20 + delay));
+        } else {
+            set_timer(3, 1);
+        }
+    }
+    if (animation_mode == 2 && level_is(animation_var, 0)) {
+        destroy();
+        return;
+    }
+    // The life just spent blinks four times while the briefing shows.
+    if (animation_mode != 2) {
+        if (animation_mode1 == 1) {
+            animation_var1 += std::min(0.14, 1 - animation_var1);
+            if (level_is(animation_var1, 1)) animation_mode1 = 2;
+        } else if (animation_mode1 == 2) {
+            animation_var1 -= std::min(0.14, animation_var1);
+            if (level_is(animation_var1, 0)) {
+                animation_var1 = 0;
+                animation_var1_cycles += 1;
+                animation_mode1 = animation_var1_cycles < 4 ? 1 : 0;
+            }
+        }
+    }
+}
+
+void score_painter::on_timer(int n) {
+    if (n != 3) return;
+    animation_mode = 2;
+    if (g().st.tutorial == 1) {
+        // The eased first turn happens once per installation.
+        g().st.tutorial = 0;
+        g().save().write("score_section", "tutorial", 0);
+    }
+}
+
+void score_painter::on_press_anywhere() {
+    // A tap hurries the briefing along, unless it was meant for the corner icon.
+    Element* corner = g().find_kind("instant_restart_button");
+    const bool on_corner = corner && corner->hit(g().pointer_x(), g().pointer_y());
+    if (level_is(animation_var, 1) && !on_corner && timer(3) > 14) {
+        g().play("button_click");
+        set_timer(3, 10);
+    }
+}
+
+void score_painter::on_draw() {
+    if (not_shown != 0) return;
+    Game& game = g();
+    white_centred(game, Font::usual_font, animation_var);
+    if (game.st.mission_toggled == 1) {
+        BriefingValues b;
+        b.target_score = target_score;
+        b.nowlives = nowlives;
+        b.maxlives = maxlives;
+        b.spritegap = spritegap;
+        b.animation_var = animation_var;
+        b.animation_var1 = animation_var1;
+        draw_briefing(game, b);
+    } else {
+        game.draw.text(game.st.view_width * 0.5, kTextLineY, "STOP IF % HITS...");
+    }
+    game.draw.set_alpha(1);
+}
+
+void score_painter::on_destroy() {
+    GameState& st = g().st;
+    const int sel = clamp_mission(st.selected_mission);
+    if (st.mission_toggled != 1 || st.mission_boss[sel] != 1) {
+        g().create<percent_painter>(0, 0);
+    } else if (st.mission_toggled == 1) {
+        // A boss entry: the boss takes the place of the target number.
+        spawn_boss(g());
+    }
+    st.first_turn = 0;
+}
+
+void percent_painter::on_update() {
+    const bool was_fading_in = animation_mode == 1;
+    if (fade()) return;
+    if (was_fading_in && animation_mode == 0) set_timer(3, 10);
+    if (text_scale > 1) text_scale = std::max(1.0, text_scale - 0.05);
+    else if (text_scale < 1) text_scale = std::min(1.0, text_scale + 0.05);
+}
+
+void percent_painter::on_timer(int n) {
+    if (n != 3) return;
+    g().create<stop_button>(0, 0);
+    if (auto* c = g().find<controllior>()) c->set_timer(1, 15);   // the bar fills 15 frames later
+}
+
+void percent_painter::on_draw() {
+    Game& game = g();
+    white_centred(game, Font::usual_font, animation_var);
+    game.draw.text_transformed(game.st.view_width * 0.5, kTextLineY - rise, whole(game.st.guess_percentage),
+                               text_scale, text_scale, 0);
+    game.draw.set_alpha(1);
+}
+
+void percent_painter::on_destroy() { g().create<after_painter>(0, 0); }
+
+void stop_button::on_press() {
+    GameState& st = g().st;
+    if (active == 0 && st.percentage_block == 0 && level_is(animation_var, 1)) {
+        g().play("button_click");
+        active = 3;
+        animation_mode = 2;
+        set_timer(0, 5);
+        st.percentage_block = 1;   // the bar freezes at the percentage of this frame
+        g().create<aftermath>(0, 0);
+    }
+    if (auto* number = g().find<percent_painter>()) number->text_scale = 0.5;   // jumps, grows back
+    if (st.tutorial50 != 0) {
+        st.tutorial50 += 1;
+        if (st.tutorial50 >= 5) {
+            st.tutorial50 = 0;
+            g().save().write("score_section", "tutorial50", 0);
+        }
+    }
+}
+
+} // namespace vel

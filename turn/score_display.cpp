@@ -1,0 +1,62 @@
+// The score and the energy gauge in the top right corner of the play screen.
+#include <cmath>
+#include "campaign/missions.hpp"
+#include "engine/game.hpp"
+#include "turn/turn_kinds.hpp"
+
+namespace vel {
+
+void score_controller::on_create() {
+    gap_segment = std::trunc(g().st.gap_initial / 3);
+}
+
+void score_controller::on_update() {
+    if (animation_mode == 1) {
+        animation_var += std::min(animation_speed, 1 - animation_var);
+        if (level_is(animation_var, 1)) {
+            animation_var = 1;
+            animation_mode = 0;
+        }
+    }
+}
+
+void score_controller::on_draw() {
+    Game& game = g();
+    const GameState& st = game.st;
+    Draw& d = game.draw;
+    const double vw = st.view_width;
+    const double alpha = animation_var;
+    d.set_color({255, 255, 255});
+    d.set_alpha(alpha);
+    d.set_font(Font::small_font);
+    d.set_halign(HAlign::right);
+    d.set_valign(VAlign::middle);
+    const double dist = score_display_distance(game);
+    const int sel = clamp_mission(st.selected_mission);
+    const bool mission = st.mission_toggled == 1;
+    const bool boss = mission && st.mission_boss[sel] == 1;
+    if (!mission) {
+        d.sprite(assets::chalice_sprite, 0, vw - dist, 10, 1, 1, 0, alpha);
+        d.text(vw - 10, 25, whole(st.current_score));
+    } else if (!boss) {
+        d.text(vw - 10, 25, whole(st.current_score));
+        d.sprite(assets::chalice_sprite, 13, vw - dist, 7, 1, 1, 0, alpha);
+    } else {
+        // A boss's strength is shown in hits; a table entry without a hit size shows it whole.
+        const double hit = st.mission_bdecreased[sel];
+        const std::string hits = whole(hit > 0 ? st.current_score / hit : st.current_score);
+        d.text(vw - 10, 25, hits);
+        d.sprite(assets::chalice_sprite, 13, vw - (54 + d.text_width(hits)), 7, 1, 1, 0, alpha);
+    }
+    if (!boss) {
+        const double gv = st.gap, g0 = st.gap_initial, s = gap_segment;
+        if (gv >= g0 - s) d.sprite(assets::chalice_sprite, 9, vw - dist, 47, 1, 1, 0, alpha);
+        if (gv < g0 - s && gv >= g0 - 2 * s) d.sprite(assets::chalice_sprite, 10, vw - dist, 47, 1, 1, 0, alpha);
+        if (gv < g0 - 2 * s && gv > 0) d.sprite(assets::chalice_sprite, 11, vw - dist, 47, 1, 1, 0, alpha);
+        if (gv == 0) d.sprite(assets::chalice_sprite, 12, vw - dist, 47, 1, 1, 0, alpha);
+        d.text(mission && gv >= 100 ? vw - 1 : vw - 10, 63, whole(gv));
+    }
+    d.set_alpha(1);
+}
+
+} // namespace vel
