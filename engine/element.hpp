@@ -50,9 +50,10 @@ public:
     void destroy();
     bool dead() const { return dead_; }
 
-    // Timers count frames down by one after the update pass; at zero they fire once.
+    // Timers count frames down by one in the timer pass; at zero they fire once. A timer
+    // set to N during frame F starts counting in frame F + 1 and fires in frame F + N.
     static constexpr int kTimers = 12;
-    void set_timer(int n, int frames) { timers_[n] = frames; }
+    void set_timer(int n, int frames);
     int timer(int n) const { return timers_[n]; }
 
     double x = 0, y = 0, w = 0, h = 0;
@@ -66,6 +67,7 @@ private:
     bool hovered_ = false;
     long serial_ = 0;
     std::array<int, kTimers> timers_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<long, kTimers> timer_set_frame_ = {};
 };
 
 // Reading and writing a field of an element by its name, for elements that steer kinds

@@ -25,6 +25,12 @@ void Element::destroy() {
     on_destroy();
 }
 
+void Element::set_timer(int n, int frames) {
+    if (n < 0 || n >= kTimers) return;
+    timers_[n] = frames;
+    timer_set_frame_[n] = game_ ? game_->frame_count() : 0;
+}
+
 void Element::all_fields(FieldVisitor& v) {
     v.field("x", x);
     v.field("y", y);
@@ -203,7 +209,7 @@ void Game::frame() {
             for (int t = 0; t < Element::kTimers; ++t) {
                 Element* e = elements_[i].get();
                 if (e->dead()) break;
-                if (e->timers_[t] > 0 && --e->timers_[t] == 0) {
+                if (e->timers_[t] > 0 && e->timer_set_frame_[t] != frame_ && --e->timers_[t] == 0) {
                     e->timers_[t] = -1;
                     e->on_timer(t);
                 }

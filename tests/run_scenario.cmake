@@ -2,6 +2,11 @@
 # A first line "# args: ..." in the script adds command-line options (for example a device).
 file(REMOVE_RECURSE ${SAVE_DIR})
 file(MAKE_DIRECTORY ${SAVE_DIR})
+# A prepared save file beside the script (NAME.ini) is the game's save file at launch.
+string(REGEX REPLACE "\\.script$" ".ini" prepared ${SCRIPT})
+if(EXISTS ${prepared})
+  configure_file(${prepared} ${SAVE_DIR}/savedata.ini COPYONLY)
+endif()
 file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
 set(extra "")
 if(first MATCHES "^# args: (.*)$")
