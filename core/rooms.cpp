@@ -4,6 +4,7 @@
 #include "core/scaling.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
+#include "results/results_kinds.hpp"
 #include "turn/controllior.hpp"
 
 namespace vel {
@@ -53,6 +54,8 @@ void install_rooms(Game& g) {
             game.create<controllior>(0, 0);
             break;
         case RoomId::Results_Room:
+            game.create<results_controller>(0, 0);
+            break;
         case RoomId::Mission_Room:
         case RoomId::Shop_Room:
         case RoomId::Help_Room:

@@ -1,0 +1,88 @@
+#include "results/instant_restart_button.hpp"
+
+#include "core/covers.hpp"
+#include "engine/game.hpp"
+#include "engine/save_file.hpp"
+
+namespace vel {
+
+namespace {
+// Screens that one back key leaves; the play screen wants a second one.
+bool one_key_screen(const Game& g) {
+    return g.count_kind("extras_controller") > 0 || g.count_kind("shop_controller") > 0 ||
+           g.count_kind("mission_room_controller") > 0;
+}
+bool help_on_screen(const Game& g) {
+    return g.count_kind("realhelp_cutscene") > 0 || g.count_kind("help_cutscene") > 0;
+}
+} // namespace
+
+void instant_restart_button::on_create() {
+    // Beside the sound icon when there is one.
+    which = g().count_kind("sound_options") > 0 ? 1 : 0;
+    corner_icon_parent::on_create();
+    really = 0;
+    active = 0;
+    animation_var = 0;
+    animation_mode = 1;
+}
+
+void instant_restart_button::leave() {
+    Game& game = g();
+    if (game.count_kind("ultimate_cutscene") > 0 || help_on_screen(game) || !level_is(animation_var, 0.25))
+        return;
+    if (active == 1) {
+        active = 3;
+        GameState& st = game.st;
+        if (game.count_kind("mission_room_controller") > 0) {
+            st.mission_toggled = 0;
+            game.save().write("score_section", "mission_toggled", 0);
+            game.create<extra_exitter>(0, 0);
+        } else if (st.mission_toggled == 1) {
+            game.create<exiter_to_campaign>(0, 0);
+        } else {
+            game.create<extra_exitter>(0, 0);
+        }
+        // Leaving a boss fight: the normal soundtrack takes over from the boss music.
+        Audio& audio = game.audio();
+        if (st.sound_playing == 2 && audio.playing("boss_soundtrack")) {
+            audio.stop("boss_soundtrack");
+            audio.stop("soundtrack");
+            game.play("soundtrack", 7, true);
+            audio.volume("soundtrack", 1, 50);
+        }
+    }
+    game.play("button_click");
+}
+
+void instant_restart_button::on_release() { leave(); }
+
+void instant_restart_button::on_back_key() {
+    Game& game = g();
+    if (help_on_screen(game) || game.count_kind("extra_exitter") > 0 || !level_is(animation_var, 0.25)) return;
+    if (really < 2) really += 1;
+    if (one_key_screen(game)) really += 1;
+    if (really == 1) {
+        set_timer(0, 100);
+        game.play("button_click");
+    } else if (really == 2) {
+        hidden = 1;
+        active = 1;
+        leave();
+    }
+}
+
+void instant_restart_button::on_timer(int n) {
+    if (n != 0) return;
+    // The arming has lapsed.
+    really = 0;
+    g().play("button_click");
+}
+
+void instant_restart_button::on_draw() {
+    if (hidden == 1 || g().count_kind("realhelp_cutscene") > 0) return;
+    const int frame = (really == 1 ? 4 : 3) + 5 * static_cast<int>(g().st.bar_type);
+    g().draw.sprite(assets::hud_buttons, frame, x, y, 1, 1, 0, animation_var);
+}
+
+} // namespace vel

@@ -1,0 +1,94 @@
+// The results screen's controller: the background, the middle line, the campaign step
+// after a won mission, and the answer of the rating prompt.
+#include "campaign/missions.hpp"
+#include "core/palette.hpp"
+#include "core/scaling.hpp"
+#include "core/settings.hpp"
+#include "engine/game.hpp"
+#include "engine/save_file.hpp"
+#include "results/achievements.hpp"
+#include "results/results_kinds.hpp"
+
+namespace vel {
+
+bool results_mission_won(const Game& g) { return g.st.mission_toggled == 1 && g.st.current_score == 0; }
+bool results_mission_lost(const Game& g) { return g.st.mission_toggled == 1 && g.st.current_score > 0; }
+
+void results_controller::on_create() {
+    Game& game = g();
+    GameState& st = game.st;
+    game.seed_from_clock();
+    do_scaling(game);
+    animation_var = 1;
+    animation_mode = 1;
+    line_growing = 0;
+    st.button_increment = 40;
+    // Scheme 13 has no dark track; the style stays as stored.
+    if (st.pallete == 13 && st.bar_type == 1) st.bar_type = 0;
+    // The rating check decides whether the prompt is due; until it runs nothing is.
+    rating_triggered = 0;
+    if (results_mission_won(game)) {
+        // Winning the furthest open entry opens the next one; an entry won again opens nothing.
+        if (st.current_mission == st.selected_mission && st.selected_mission + 1 < kMissionCount)
+            st.current_mission += 1;
+        auto s = game.save().open();
+        s.write("score_section", "current_mission", st.current_mission);
+        s.write("score_section", "current_lives", st.current_lives);
+        s.close();
+    }
+    post_leaderboards(game);
+}
+
+bool results_controller::chain_complete() const {
+    if (g().st.mission_toggled == 1) {
+        const score_counter* c = g().find<score_counter>();
+        return c && c->score_count >= c->count_to_do;
+    }
+    const high_counter* h = g().find<high_counter>();
+    return h && h->animation_mode == 3;
+}
+
+void results_controller::on_update() {
+    Game& game = g();
+    // Answers of yes/no dialogs: only the rating prompt's is ours.
+    int handle = 0;
+    bool yes = false;
+    while (game.services().poll_dialog(handle, yes))
+        if (msg >= 0 && handle == msg && yes) game.services().open_url(setting("GAME_STORE_PAGE"));
+
+    if (animation_mode == 1 && level_is(animation_var, 1)) {
+        animation_mode = 2;
+        if (game.st.mission_toggled == 1) game.create<high_counter_title>(0, 0);
+        else game.create<score_counter_title>(0, 0);
+    }
+    if (chain_complete() && line_growing < 700) line_growing += std::min(40.0, 700 - line_growing);
+    if (animation_mode == 2 && line_growing == 700) {
+        animation_mode = 0;
+        game.create<verdict>(0, 0);
+    }
+}
+
+void results_controller::on_draw() {
+    Game& game = g();
+    Draw& d = game.draw;
+    const double vw = game.st.view_width;
+    do_colors(game);
+    d.set_alpha(1);
+    d.rect(0, 0, vw, 1280);
+    d.set_color({255, 255, 255});
+    d.set_alpha(animation_var);
+    d.rect(vw / 2 - 3, -5, vw / 2 + 3, line_growing);
+    d.set_alpha(1);
+}
+
+void results_controller::on_room_end() {
+    // The map and the next play point at the entry after the one just won; never saved.
+    if (results_mission_won(g())) g().st.selected_mission += 1;
+}
+
+void show_rating_prompt(Game& g, results_controller& rc) {
+    rc.msg = g.services().dialog(
+        "Congratulations! You proved your Force-sensitivity! Would you like to rate our game?");
+}
+
+} // namespace vel
