@@ -12,6 +12,8 @@ class Host {
 public:
     virtual ~Host() = default;
     virtual Game& game() = 0;
+    // Starts the game on its first screen (once).
+    virtual void start_game() = 0;
     virtual ScriptedServices& scripted() = 0;
     // Runs one frame and shows it (in a window, presents it). False if the window closed.
     virtual bool frame() = 0;

@@ -69,6 +69,7 @@ public:
         game_->on_quit = [this] { game_->record_event("quit"); };
     }
     Game& game() override { return *game_; }
+    void start_game() override { if (!started_) { started_ = true; game_->start(); } }
     ScriptedServices& scripted() override { return services_; }
     bool frame() override {
         game_->frame();
@@ -83,6 +84,7 @@ private:
     TtfMetrics& metrics_;
     HeadlessAudio audio_;
     ScriptedServices services_;
+    bool started_ = false;
     std::unique_ptr<Game> game_;
 };
 
@@ -117,6 +119,7 @@ public:
         return true;
     }
     Game& game() override { return *game_; }
+    void start_game() override { if (!started_) { started_ = true; game_->start(); } }
     ScriptedServices& scripted() override { return script_services_; }
 
     bool frame() override {
@@ -186,6 +189,7 @@ private:
 
     TtfMetrics& metrics_;
     bool scripted_;
+    bool started_ = false;
     bool vsync_ = true;
     bool open_ = true;
     long frames_ = 0;
@@ -295,9 +299,9 @@ int run(const Options& opts) {
         if (o.headless) {
             HeadlessHost host(o, metrics);
             configure(host.game(), o, true);
-            host.game().start();
             if (!o.script.empty()) rc = run_script(host, o);
-            else for (long f = 0; o.max_frames < 0 || f < o.max_frames; ++f) host.frame();
+            else host.start_game();
+            if (o.script.empty()) for (long f = 0; o.max_frames < 0 || f < o.max_frames; ++f) host.frame();
         } else {
             WindowHost host(o, metrics, !o.script.empty());
             configure(host.game(), o, false);
@@ -306,9 +310,12 @@ int run(const Options& opts) {
                 std::cerr << "velmora: cannot open the window: " << err << std::endl;
                 return 3;
             }
-            host.game().start();
-            if (!o.script.empty()) rc = run_script(host, o);
-            else host.play(o.max_frames);
+            if (!o.script.empty()) {
+                rc = run_script(host, o);
+            } else {
+                host.start_game();
+                host.play(o.max_frames);
+            }
         }
     }
     TTF_Quit();

@@ -461,7 +461,19 @@ void ScriptRunner::line(const std::string& text) {
 }
 
 int ScriptRunner::run(const std::vector<std::string>& lines, std::ostream& err) {
+    // The game starts at the first line that is not a seed or a date-time, so that a script
+    // that begins with them has the very first screen seeded and dated as it says.
+    bool started = false;
     for (size_t n = 0; n < lines.size(); ++n) {
+        if (!started) {
+            std::string first;
+            std::istringstream(lines[n]) >> first;
+            const bool setup = first.empty() || first[0] == '#' || first == "seed" || first == "now" || first == "wait";
+            if (!setup) {
+                host_.start_game();
+                started = true;
+            }
+        }
         try {
             line(lines[n]);
         } catch (const ScriptError& e) {
@@ -469,6 +481,7 @@ int ScriptRunner::run(const std::vector<std::string>& lines, std::ostream& err) 
             return e.code;
         }
     }
+    if (!started) host_.start_game();
     return 0;
 }
 

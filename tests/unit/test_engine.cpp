@@ -140,9 +140,9 @@ TEST_F(EngineTest, AFadeOutDuringTheFadeInGoesDownFromWhereItIsAndRemoves) {
     const double level = b->animation_var;
     EXPECT_GT(level, 0.3);
     b->animation_mode = 2;
-    int frames = 0;
-    while (!b->dead() && frames < 20) { g.frame(); ++frames; }
-    EXPECT_TRUE(b->dead());
+    int frames = 0;   // the element is freed at the end of the frame that removes it
+    while (g.count<TestButton>() == 1 && frames < 20) { g.frame(); ++frames; }
+    EXPECT_EQ(g.count<TestButton>(), 0);
     EXPECT_LE(frames, 3);
 }
 

@@ -46,7 +46,9 @@ TEST(BarWidth, AlwaysFitsTheCanvas) {
             EXPECT_GE(st.bar_start, 0) << w;
             EXPECT_LE(st.bar_start + st.bar_width, st.view_width) << w;
             EXPECT_EQ(st.bar_width, std::floor(st.bar_width));
-            if (st.bar_max_width >= 580) EXPECT_GE(st.bar_width, 580);
+            if (st.bar_max_width >= 580) {
+                EXPECT_GE(st.bar_width, 580);
+            }
         }
     }
 }
