@@ -108,6 +108,7 @@ public:
             record_ << "# recorded by velmora --record\nseed " << seed << "\n" << format_datetime_line(now) << "\n";
         }
         vsync_ = !o.no_vsync;
+        if (!o.input_log.empty()) input_log_.open(o.input_log, std::ios::trunc);
     }
     ~WindowHost() override {
         if (record_.is_open()) record_ << "frames " << (frames_ - last_record_frame_) << "\n";
@@ -127,9 +128,19 @@ public:
         open_ = window_.poll(input, game_->draw.view()) && open_;
         // Under a script the script is the player; the window only shows the game.
         if (!scripted_) for (auto& e : input) { game_->queue(e); recordEvent(e); }
+        if (input_log_.is_open())
+            for (auto& e : input)
+                if (e.type == InputEvent::Type::Press)
+                    input_log_ << "press at " << SDL_GetTicks() << " ms; on screen: frame " << (frames_ - 1)
+                               << " with the bar at " << shown_percentage_ << "\n";
         game_->display_w = window_.width();
         game_->display_h = window_.height();
+        const double block_before = game_->st.percentage_block;
         step();
+        if (input_log_.is_open() && block_before == 0 && game_->st.percentage_block == 1)
+            input_log_ << "frozen at " << game_->st.percentage << " in frame " << (frames_ - 1) << ", presented at "
+                       << SDL_GetTicks() << " ms\n" << std::flush;
+        shown_percentage_ = game_->st.percentage;
         return open_;
     }
     bool screenshot(const std::string& path) override { return window_.screenshot(game_->draw.list(), path); }
@@ -200,6 +211,8 @@ private:
     SdlWindow window_;
     std::unique_ptr<Game> game_;
     std::ofstream record_;
+    std::ofstream input_log_;
+    double shown_percentage_ = 0;
 };
 
 void configure(Game& g, const Options& o, bool headless) {
@@ -242,6 +255,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--save-dir") { if (!value(o.save_dir)) return false; }
         else if (a == "--dump") { if (!value(o.dump)) return false; }
         else if (a == "--record") { if (!value(o.record)) return false; }
+        else if (a == "--input-log") { if (!value(o.input_log)) return false; }
         else if (a == "--export-assets") { if (!value(o.export_assets)) return false; }
         else if (a == "--device") {
             if (!value(o.device)) return false;

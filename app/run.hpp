@@ -15,6 +15,7 @@ struct Options {
     std::string export_assets;
     bool no_vsync = false;
     long max_frames = -1;  // stop after this many frames (benchmarks)
+    std::string input_log; // where the window writes when presses arrive and what they froze
 };
 
 // Parses the command line; false with a message in `err` on a bad option.

@@ -7,13 +7,17 @@ namespace vel::assets {
 namespace {
 
 // League Spartan carries the game's voice (captions, titles, numbers); Open Sans is the
-// reading face for the longer texts (help, credits, the campaign map's boxes).
+// reading face for the longer texts (help, credits, the campaign map's titles and tasks).
+// Sizes are chosen so the longest texts fit where they stand on a 720-wide canvas, with
+// room to spare: "RECHARGE" in a 280-wide button (245), "GET  10  3POINTERS!" across
+// the screen (about 580), "3:59 OR 97" between a watch and a gem in a button (172), a
+// three-digit best score beside the chalice on a 120-wide top-row button (44).
 const FontInfo font_table[] = {
-    {"LeagueSpartan-Bold.otf", 52},      // usual_font: button captions, turn texts, verdicts
-    {"LeagueSpartan-Bold.otf", 56},      // title_font: briefings, screen titles, "VELMORA"
-    {"LeagueSpartan-SemiBold.otf", 38},  // small_font: score display, counts, records
+    {"LeagueSpartan-Bold.otf", 50},      // usual_font: button captions, turn texts, verdicts
+    {"LeagueSpartan-Bold.otf", 64},      // title_font: briefings, screen titles, "VELMORA"
+    {"LeagueSpartan-SemiBold.otf", 36},  // small_font: score display, counts, records
     {"LeagueSpartan-Bold.otf", 34},      // smallest_font: best score on the extras button
-    {"LeagueSpartan-Bold.otf", 28},      // smallestest_font: the same once it has 3 digits
+    {"LeagueSpartan-Bold.otf", 26},      // smallestest_font: the same once it has 3 digits
     {"OpenSans-Semibold.ttf", 36},       // mission_font: campaign map titles and tasks, help
     {"OpenSans-Regular.ttf", 26},        // instructions_font: credits, version, watermark
 };
