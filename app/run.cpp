@@ -131,8 +131,9 @@ public:
         if (input_log_.is_open())
             for (auto& e : input)
                 if (e.type == InputEvent::Type::Press)
-                    input_log_ << "press at " << SDL_GetTicks() << " ms; on screen: frame " << (frames_ - 1)
-                               << " with the bar at " << shown_percentage_ << "\n";
+                    input_log_ << "press at " << e.time_ms << " ms, read at " << SDL_GetTicks()
+                               << " ms; on screen: frame " << (frames_ - 1) << " with the bar at "
+                               << shown_percentage_ << "\n";
         game_->display_w = window_.width();
         game_->display_h = window_.height();
         const double block_before = game_->st.percentage_block;
@@ -165,7 +166,12 @@ public:
                 ++steps;
             }
             if (steps == 4) acc = std::chrono::duration<double>(0);
-            if (steps == 0) SDL_Delay(1);
+            if (steps == 0) {
+                // Between frames, let the system hand over its events, so each one carries the
+                // time it really arrived; the next frame still reads them in order.
+                SDL_PumpEvents();
+                SDL_Delay(1);
+            }
         }
     }
 

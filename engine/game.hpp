@@ -13,6 +13,7 @@
 // A change of screen is applied between frames: the old screen's elements get their
 // screen-end handler and are dropped (their destroy handlers do not run, so nothing of
 // the old screen spawns into the new), then the new screen's start handler runs.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ struct InputEvent {
     enum class Type { Press, Release, Move, SecondaryRelease, KeyDown, KeyUp, Pause } type;
     double x = 0, y = 0;
     Key key = Key::space;
+    std::uint32_t time_ms = 0;  // when the system saw it (window only; 0 under a script)
 };
 
 struct SoundStart {

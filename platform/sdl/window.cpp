@@ -73,6 +73,7 @@ bool SdlWindow::poll(std::vector<InputEvent>& out, const View& view) {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         double cx, cy;
+        const size_t first_new = out.size();
         switch (e.type) {
         case SDL_QUIT:
             open = false;
@@ -130,6 +131,7 @@ bool SdlWindow::poll(std::vector<InputEvent>& out, const View& view) {
         default:
             break;
         }
+        for (size_t i = first_new; i < out.size(); ++i) out[i].time_ms = e.common.timestamp;
     }
     return open;
 }
