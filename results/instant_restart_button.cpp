@@ -27,6 +27,14 @@ void instant_restart_button::on_create() {
     animation_mode = 1;
 }
 
+void instant_restart_button::on_press() {
+    // A press takes hold at full level whatever the state was, except once the icon is
+    // locked: the end-of-run cover and a new game lock every small button, and the icon
+    // locks itself when it leaves. Taking hold then would let a tap during the end of a won
+    // mission skip the results screen, and its progress with it, or start a second exit.
+    if (active != 3) corner_icon_parent::on_press();
+}
+
 void instant_restart_button::leave() {
     Game& game = g();
     if (game.count_kind("ultimate_cutscene") > 0 || help_on_screen(game) || !level_is(animation_var, 0.25))
@@ -59,7 +67,14 @@ void instant_restart_button::on_release() { leave(); }
 
 void instant_restart_button::on_back_key() {
     Game& game = g();
-    if (help_on_screen(game) || game.count_kind("extra_exitter") > 0 || !level_is(animation_var, 0.25)) return;
+    // The ending's story screen blocks the key as it blocks the tap: counted up to 2 under it,
+    // the key would hide the icon for good and leave nothing that could ever leave the map.
+    if (help_on_screen(game) || game.count_kind("ultimate_cutscene") > 0 ||
+        game.count_kind("extra_exitter") > 0 || !level_is(animation_var, 0.25))
+        return;
+    // Locked, or already leaving: in mission mode the exit cover is the campaign one, which
+    // the test above does not see, and a third key would start a second exit with its click.
+    if (active == 3) return;
     if (really < 2) really += 1;
     if (one_key_screen(game)) really += 1;
     if (really == 1) {

@@ -11,6 +11,7 @@ class instant_restart_button : public corner_icon_parent {
 public:
     const char* kind() const override { return "instant_restart_button"; }
     void on_create() override;
+    void on_press() override;
     void on_release() override;
     void on_back_key() override;
     void on_timer(int n) override;

@@ -69,6 +69,7 @@ std::string restart_button::current_caption() const {
 }
 
 void restart_button::on_update() {
+    caption = current_caption();
     button_parent::on_update();
     if (!level_is(animation_var, 1)) return;
     auto* rc = g().find<results_controller>();
@@ -76,6 +77,11 @@ void restart_button::on_update() {
         rc->rating_triggered = 3;
         show_rating_prompt(g(), *rc);
     }
+}
+
+void restart_button::on_create() {
+    button_parent::on_create();
+    caption = current_caption();
 }
 
 void restart_button::on_draw() {
@@ -101,14 +107,19 @@ void restart_button::action() {
 
 void restart_button::on_back_key() {
     Game& game = g();
+    // The key stands for a press and a release on the button, so it needs the button ready
+    // to take one: marked pressed while still fading in (or after it has acted), it would
+    // stay drawn pressed and let a later stray release act.
     if (results_mission_lost(game)) {
         // After a lost mission the back key goes the share button's way: to the map.
-        if (auto* share = game.find<share_button>()) {
+        share_button* share = game.find<share_button>();
+        if (share && share->active == 0 && share->shown_for_release()) {
             share->active = 1;
             share->on_release();
         }
         return;
     }
+    if (active != 0 || !shown_for_release()) return;
     active = 1;
     on_release();
 }

@@ -25,8 +25,7 @@ void results_controller::on_create() {
     st.button_increment = 40;
     // Scheme 13 has no dark track; the style stays as stored.
     if (st.pallete == 13 && st.bar_type == 1) st.bar_type = 0;
-    // The rating check decides whether the prompt is due; until it runs nothing is.
-    rating_triggered = 0;
+    rate_app(game, *this);
     if (results_mission_won(game)) {
         // Winning the furthest open entry opens the next one; an entry won again opens nothing.
         if (st.current_mission == st.selected_mission && st.selected_mission + 1 < kMissionCount)
@@ -84,6 +83,17 @@ void results_controller::on_draw() {
 void results_controller::on_room_end() {
     // The map and the next play point at the entry after the one just won; never saved.
     if (results_mission_won(g())) g().st.selected_mission += 1;
+}
+
+void rate_app(Game& g, results_controller& rc) {
+    // Asked once per installation: the first new best above 12. `best_score_is` is only
+    // ever set by a classic run, so no mission asks.
+    rc.rating_triggered = 0;
+    const GameState& st = g.st;
+    if (g.save().read("score_section", "app_rating", 0) == 0 && st.best_score > 12 && st.best_score_is == 1) {
+        g.save().write("score_section", "app_rating", 1);
+        rc.rating_triggered = 1;
+    }
 }
 
 void show_rating_prompt(Game& g, results_controller& rc) {

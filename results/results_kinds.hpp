@@ -39,6 +39,8 @@ public:
     double msg = -1;               // handle of the rating prompt's dialog; -1 while none is open
 };
 
+// The rating check of a new results screen: decides whether the prompt is due.
+void rate_app(Game& g, results_controller& rc);
 // The rating prompt: a yes/no dialog whose handle the controller keeps to know its answer.
 void show_rating_prompt(Game& g, results_controller& rc);
 
@@ -166,6 +168,7 @@ public:
 class restart_button : public button_parent {
 public:
     const char* kind() const override { return "restart_button"; }
+    void on_create() override;
     void on_update() override;
     void on_draw() override;
     void on_back_key() override;
