@@ -1,0 +1,309 @@
+// The synthesised sounds and music, and --export-assets. Every sound the game plays exists,
+// is audible without clipping, comes out the same every time and as long as the table says;
+// effects start and end in silence and do not sound alike; the loops close without a click;
+// the export writes every frame and sound as files that read back as what the game uses.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/export_assets.hpp"
+#include "assets/assets.hpp"
+
+using namespace vel::assets;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 44100;
+
+const std::vector<std::string> kEffects = {
+    "button_click", "short_denial", "bulls_eye", "two_pointer_sound", "success", "success_minor", "game_over",
+    "diamond_collect", "fast_whoosh", "score_coin", "victory_fulfilled", "stop_sound", "boss_moving",
+    "boss_becomes_invisible", "boss_hit1", "boss_hit2", "boss_laugh", "boss_short_explo", "boss_long_explo"};
+const std::vector<std::string> kMusic = {"soundtrack", "boss_soundtrack"};
+// What the game plays looped: the two tracks and the walking boss.
+const std::vector<std::string> kLoops = {"soundtrack", "boss_soundtrack", "boss_moving"};
+
+bool loops(const std::string& name) { return std::find(kLoops.begin(), kLoops.end(), name) != kLoops.end(); }
+
+// Each sound is synthesised once per test process.
+const std::vector<std::int16_t>& pcm(const std::string& name) {
+    static std::map<std::string, std::vector<std::int16_t>> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(name, synthesize(name, kRate)).first;
+    return it->second;
+}
+
+double peak(const std::vector<std::int16_t>& s) {
+    int top = 0;
+    for (std::int16_t x : s) top = std::max(top, std::abs(static_cast<int>(x)));
+    return top / 32768.0;
+}
+
+double rms(const std::vector<std::int16_t>& s, size_t from = 0, size_t count = SIZE_MAX) {
+    const size_t to = std::min(s.size(), count == SIZE_MAX ? s.size() : from + count);
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) / 32768.0 : 0;
+}
+
+// The loudest 25 ms of a sound, as RMS: how loud it is heard at its moment.
+double loudest_moment(const std::vector<std::int16_t>& s) {
+    const size_t w = kRate / 40;
+    double top = 0;
+    for (size_t at = 0; at < s.size(); at += w / 4) top = std::max(top, rms(s, at, w));
+    return top;
+}
+
+// How the loop's wrap (last sample into the first) compares with the steps inside the track:
+// the wrap's step and its change of slope, each over the 99th percentile of its kind inside.
+// And the change of loudness from the last 10 ms into the first over the largest change
+// between neighbouring 10 ms inside: a tail cut off at the end, or a silent start, shows here.
+struct Seam {
+    double step_ratio, bend_ratio, level_ratio;
+};
+Seam seam_of(const std::vector<std::int16_t>& s) {
+    const size_t n = s.size();
+    auto at = [&](long i) { return static_cast<double>(s[static_cast<size_t>((i % static_cast<long>(n) + n) % n)]); };
+    std::vector<double> steps, bends;
+    for (size_t i = 2; i < n; ++i) {
+        steps.push_back(std::abs(at(i) - at(i - 1)));
+        bends.push_back(std::abs(at(i) - 2 * at(i - 1) + at(i - 2)));
+    }
+    auto p99 = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() * 99 / 100), v.end());
+        return std::max(1.0, v[v.size() * 99 / 100]);
+    };
+    const double step = std::abs(at(0) - at(-1));
+    const double bend = std::max(std::abs(at(0) - 2 * at(-1) + at(-2)), std::abs(at(1) - 2 * at(0) + at(-1)));
+    const size_t w = kRate / 100;
+    auto jump = [](double a, double b) { return std::max(a, b) / std::max(1e-4, std::min(a, b)); };
+    double inside = 1;
+    for (size_t i = w; i + w <= n; i += w) inside = std::max(inside, jump(rms(s, i - w, w), rms(s, i, w)));
+    return {step / p99(steps), bend / p99(bends), jump(rms(s, n - w, w), rms(s, 0, w)) / inside};
+}
+
+// A sound's fingerprint: its spectrum's shape (dB per octave-half band, 50 Hz to 12.8 kHz,
+// relative to its total) and its loudness contour (RMS per 10 ms, relative to its top).
+struct Fingerprint {
+    std::vector<double> bands, contour;
+};
+
+void fft(std::vector<std::complex<double>>& a) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> x(1);
+            for (size_t k = 0; k < len / 2; ++k, x *= w) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * x;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+Fingerprint fingerprint(const std::vector<std::int16_t>& s) {
+    constexpr int kBands = 16, kN = 1024;
+    Fingerprint fp;
+    std::vector<double> energy(kBands, 1e-12);
+    for (size_t at = 0; at < s.size(); at += kN / 2) {
+        std::vector<std::complex<double>> a(kN);
+        for (int i = 0; i < kN; ++i) {
+            const size_t k = at + static_cast<size_t>(i);
+            a[static_cast<size_t>(i)] = (k < s.size() ? s[k] / 32768.0 : 0) * (0.5 - 0.5 * std::cos(2 * M_PI * i / kN));
+        }
+        fft(a);
+        for (int k = 1; k < kN / 2; ++k) {
+            const double hz = static_cast<double>(k) * kRate / kN;
+            if (hz < 50 || hz >= 12800) continue;
+            energy[static_cast<size_t>(std::log2(hz / 50) / 8 * kBands)] += std::norm(a[static_cast<size_t>(k)]);
+        }
+    }
+    double total = 0;
+    for (double e : energy) total += e;
+    for (double e : energy) fp.bands.push_back(std::max(-60.0, 10 * std::log10(e / total)));
+    for (size_t at = 0; at < s.size(); at += kRate / 100) fp.contour.push_back(rms(s, at, kRate / 100));
+    const double top = *std::max_element(fp.contour.begin(), fp.contour.end());
+    for (double& c : fp.contour) c /= top;
+    return fp;
+}
+
+fs::path fresh_dir(const char* what) {
+    std::string pattern = (fs::temp_directory_path() / (std::string("velmora-") + what + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+} // namespace
+
+TEST(Sounds, EverySoundTheGamePlaysExists) {
+    std::vector<std::string> names = sound_names();
+    for (const auto& list : {kEffects, kMusic})
+        for (const std::string& n : list) {
+            EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+            EXPECT_EQ(is_music(n), std::find(kMusic.begin(), kMusic.end(), n) != kMusic.end()) << n;
+        }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name appears twice";
+    EXPECT_TRUE(synthesize("no_such_sound", kRate).empty());
+    EXPECT_EQ(sound_duration("no_such_sound"), 0);
+    EXPECT_TRUE(synthesize("button_click", 0).empty());
+}
+
+TEST(Sounds, AudibleWithoutClippingAndAsLongAsTheTableSays) {
+    for (const std::string& n : sound_names()) {
+        SCOPED_TRACE(n);
+        const auto& s = pcm(n);
+        ASSERT_FALSE(s.empty());
+        // The game asks for durations without synthesising: they must agree with the sound.
+        EXPECT_NEAR(static_cast<double>(s.size()) / kRate, sound_duration(n), 0.002);
+        const double p = peak(s);
+        EXPECT_LT(p, 0.95) << "at or near full scale";
+        EXPECT_GT(p, is_music(n) ? 0.2 : 0.4);
+        EXPECT_GT(rms(s), 0.03) << "hardly audible";
+        if (is_music(n)) {
+            EXPECT_GE(s.size(), 30u * kRate);
+            EXPECT_LT(p, 0.5) << "music must leave room for the effects";
+        } else {
+            EXPECT_LE(s.size(), 5u * kRate / 2) << "effects are short";
+        }
+    }
+}
+
+TEST(Sounds, SameSamplesEveryTimeAndAtAnyRate) {
+    for (const std::string& n : sound_names()) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(synthesize(n, kRate), pcm(n));
+        // Another mixer rate gives the same sound: same length in seconds, same level.
+        const auto half = synthesize(n, kRate / 2);
+        EXPECT_NEAR(static_cast<double>(half.size()) / (kRate / 2), sound_duration(n), 0.002);
+        EXPECT_NEAR(peak(half), peak(pcm(n)), 0.01);
+    }
+}
+
+TEST(Sounds, EffectsStartAndEndInSilence) {
+    // A sound that starts or is cut off away from zero clicks as it starts or ends.
+    for (const std::string& n : kEffects) {
+        if (loops(n)) continue;
+        SCOPED_TRACE(n);
+        const auto& s = pcm(n);
+        EXPECT_LE(std::abs(s.front()), 328);
+        EXPECT_LE(std::abs(s.back()), 328);
+        // The sound has died away before its end: the last fade is not cutting off its body.
+        EXPECT_LT(rms(s, s.size() - kRate / 100), loudest_moment(s) / 10) << "cut off while still sounding";
+    }
+}
+
+TEST(Sounds, EffectsStandClearAboveTheMusic) {
+    double music = 0;
+    for (const std::string& n : kMusic) music = std::max(music, rms(pcm(n)));
+    for (const std::string& n : kEffects) {
+        if (n == "boss_moving") continue;   // a loop that walks along under the music
+        EXPECT_GT(loudest_moment(pcm(n)), 2 * music) << n;   // at least 6 dB over the track
+        EXPECT_GT(peak(pcm(n)), peak(pcm("soundtrack")) * 1.3) << n;
+    }
+}
+
+TEST(Sounds, LoopsCloseWithoutASeam) {
+    // The measure sees a cut: a sine stopped halfway through a cycle jumps at the wrap.
+    std::vector<std::int16_t> cut(kRate / 3);
+    for (size_t i = 0; i < cut.size(); ++i) cut[i] = static_cast<std::int16_t>(10000 * std::sin(2 * M_PI * 440.25 * i / kRate));
+    EXPECT_GT(seam_of(cut).step_ratio, 1.5);
+    for (const std::string& n : kLoops) {
+        SCOPED_TRACE(n);
+        const auto& s = pcm(n);
+        const Seam seam = seam_of(s);
+        EXPECT_LE(seam.step_ratio, 1.0) << "the step across the wrap is larger than ordinary steps";
+        EXPECT_LE(seam.bend_ratio, 1.0) << "the wave bends sharply at the wrap";
+        // The walking boss's first step falls right after the wrap, as its second falls
+        // inside: the same change, within a little.
+        EXPECT_LE(seam.level_ratio, 1.25) << "the loudness jumps at the wrap";
+    }
+}
+
+TEST(Sounds, EffectsDoNotSoundAlike) {
+    // Two effects sound alike when both their spectra (within 3 dB a band on average) and
+    // their loudness contours (within a tenth of their top on average) match.
+    std::map<std::string, Fingerprint> fp;
+    for (const std::string& n : kEffects) fp[n] = fingerprint(pcm(n));
+    for (size_t i = 0; i < kEffects.size(); ++i)
+        for (size_t j = i + 1; j < kEffects.size(); ++j) {
+            const Fingerprint &a = fp[kEffects[i]], &b = fp[kEffects[j]];
+            double spectrum = 0, contour = 0;
+            for (size_t k = 0; k < a.bands.size(); ++k) spectrum += std::abs(a.bands[k] - b.bands[k]);
+            spectrum /= static_cast<double>(a.bands.size());
+            const size_t len = std::max(a.contour.size(), b.contour.size());
+            for (size_t k = 0; k < len; ++k)
+                contour += std::abs((k < a.contour.size() ? a.contour[k] : 0) - (k < b.contour.size() ? b.contour[k] : 0));
+            contour /= static_cast<double>(len);
+            EXPECT_TRUE(spectrum >= 3 || contour >= 0.1)
+                << kEffects[i] << " and " << kEffects[j] << ": spectra " << spectrum << " dB apart, contours " << contour;
+        }
+}
+
+TEST(ExportAssets, WritesEveryFrameAndSoundAsTheGameHasThem) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    const fs::path dir = fresh_dir("export");
+    ASSERT_FALSE(dir.empty());
+    const fs::path out = dir / "review";   // created by the export
+    ASSERT_EQ(vel::export_assets(out.string()), 0);
+
+    size_t expected = 0;
+    for (int sheet = 0; sheet < sheet_count; ++sheet) {
+        const SheetInfo& info = sheet_info(sheet);
+        for (int f = 0; f < info.frames; ++f, ++expected) {
+            const fs::path png = out / (std::string(info.name) + "_" + std::to_string(f) + ".png");
+            SCOPED_TRACE(png.filename().string());
+            SDL_Surface* img = IMG_Load(png.string().c_str());
+            ASSERT_NE(img, nullptr) << IMG_GetError();
+            // Drawn at its size on a 720 x 1280 display, where a canvas unit is a pixel.
+            EXPECT_EQ(img->w, std::lround(info.width));
+            EXPECT_EQ(img->h, std::lround(info.height));
+            SDL_FreeSurface(img);
+        }
+    }
+    for (const std::string& n : sound_names()) {
+        ++expected;
+        SCOPED_TRACE(n);
+        SDL_AudioSpec spec;
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        ASSERT_NE(SDL_LoadWAV((out / (n + ".wav")).string().c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
+        EXPECT_EQ(spec.freq, kRate);
+        EXPECT_EQ(spec.channels, 1);
+        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        const auto& s = pcm(n);
+        ASSERT_EQ(len, s.size() * 2);
+        EXPECT_EQ(std::memcmp(buf, s.data(), len), 0) << "the file holds other samples than the game plays";
+        SDL_FreeWAV(buf);
+    }
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(out)) files += e.is_regular_file();
+    EXPECT_EQ(files, expected);
+
+    // A folder that cannot be made is reported, not skipped.
+    std::ofstream(dir / "plain_file") << "x";
+    EXPECT_EQ(vel::export_assets((dir / "plain_file" / "sub").string()), 1);
+    fs::remove_all(dir);
+    SDL_Quit();
+}
