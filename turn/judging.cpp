@@ -224,8 +224,8 @@ void results_shower::on_draw() {
     d.set_font(Font::small_font);
     d.set_halign(HAlign::right);
     d.set_valign(VAlign::middle);
-    d.text(x2, 63, "-" + whole(miss));
-    d.text(x1, 25, game.st.mission_toggled == 1 ? "-" + whole(dtarget) : "+" + whole(points));
+    d.text(x2, 63, std::string("-").append(whole(miss)));
+    d.text(x1, 25, game.st.mission_toggled == 1 ? std::string("-").append(whole(dtarget)) : std::string("+").append(whole(points)));
     d.set_alpha(1);
 }
 

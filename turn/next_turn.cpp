@@ -30,7 +30,7 @@ std::string start_button::current_caption() const {
     const GameState& st = g().st;
     if (st.current_score == 0) return g().count_kind("campaign_button") > 0 ? "CLASSIC" : "GO!";
     if (st.situation < 2) return "NEXT";
-    return "+" + whole(st.situation);
+    return std::string("+").append(whole(st.situation));
 }
 
 void start_button::on_draw() {
