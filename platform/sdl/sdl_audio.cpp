@@ -34,16 +34,42 @@ SdlAudio::SdlAudio() {
     Mix_ReserveChannels(kMusicChannels);
     channel_name_.assign(kChannels, "");
     channel_priority_.assign(kChannels, 0);
-    for (const std::string& name : assets::sound_names()) {
-        wavs_[name] = wav_of(assets::synthesize(name, kRate));
-        auto& w = wavs_[name];
+    ok_ = true;
+    worker_ = std::thread([this] {
+        std::vector<std::string> order;
+        for (const std::string& name : assets::sound_names()) if (!assets::is_music(name)) order.push_back(name);
+        for (const std::string& name : assets::sound_names()) if (assets::is_music(name)) order.push_back(name);
+        for (const std::string& name : order) {
+            if (quit_) return;
+            auto wav = wav_of(assets::synthesize(name, kRate));
+            std::lock_guard<std::mutex> lock(ready_mutex_);
+            ready_.emplace_back(name, std::move(wav));
+        }
+    });
+}
+
+void SdlAudio::take_ready() {
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> ready;
+    {
+        std::lock_guard<std::mutex> lock(ready_mutex_);
+        ready.swap(ready_);
+    }
+    for (auto& [name, wav] : ready) {
+        auto& w = wavs_[name] = std::move(wav);
         SDL_RWops* rw = SDL_RWFromConstMem(w.data(), static_cast<int>(w.size()));
         chunks_[name] = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        auto p = pending_.find(name);
+        if (p == pending_.end()) continue;
+        const Pending want = p->second;
+        pending_.erase(p);
+        play(name, want.priority, want.loop);
+        if (paused_all_ || want.paused) for (int c : channels_of(name)) Mix_Pause(c);
     }
-    ok_ = true;
 }
 
 SdlAudio::~SdlAudio() {
+    quit_ = true;
+    if (worker_.joinable()) worker_.join();
     if (!ok_) return;
     Mix_HaltChannel(-1);
     for (auto& [n, c] : chunks_) if (c) Mix_FreeChunk(c);
@@ -59,8 +85,14 @@ std::vector<int> SdlAudio::channels_of(const std::string& name) {
 
 void SdlAudio::play(const std::string& name, int priority, bool loop) {
     if (!ok_) return;
+    take_ready();
     auto it = chunks_.find(name);
-    if (it == chunks_.end() || !it->second) return;
+    if (it == chunks_.end()) {
+        // Not synthesised yet: music waits for its chunk, an effect this early is let go.
+        if (assets::is_music(name)) pending_[name] = {priority, loop};
+        return;
+    }
+    if (!it->second) return;
     int ch = -1;
     if (assets::is_music(name)) {
         ch = name == "boss_soundtrack" ? 1 : 0;
@@ -82,13 +114,31 @@ void SdlAudio::play(const std::string& name, int priority, bool loop) {
     apply_volume(name);
 }
 
-void SdlAudio::stop(const std::string& name) { for (int c : channels_of(name)) Mix_HaltChannel(c); }
-void SdlAudio::stop_all() { if (ok_) Mix_HaltChannel(-1); }
-bool SdlAudio::playing(const std::string& name) { return ok_ && !channels_of(name).empty(); }
-void SdlAudio::pause(const std::string& name) { for (int c : channels_of(name)) Mix_Pause(c); }
-void SdlAudio::resume(const std::string& name) { for (int c : channels_of(name)) Mix_Resume(c); }
-void SdlAudio::pause_all() { if (ok_) Mix_Pause(-1); }
-void SdlAudio::resume_all() { if (ok_) Mix_Resume(-1); }
+void SdlAudio::stop(const std::string& name) {
+    pending_.erase(name);
+    for (int c : channels_of(name)) Mix_HaltChannel(c);
+}
+void SdlAudio::stop_all() {
+    pending_.clear();
+    if (ok_) Mix_HaltChannel(-1);
+}
+bool SdlAudio::playing(const std::string& name) { return ok_ && (pending_.count(name) || !channels_of(name).empty()); }
+void SdlAudio::pause(const std::string& name) {
+    if (auto p = pending_.find(name); p != pending_.end()) p->second.paused = true;
+    for (int c : channels_of(name)) Mix_Pause(c);
+}
+void SdlAudio::resume(const std::string& name) {
+    if (auto p = pending_.find(name); p != pending_.end()) p->second.paused = false;
+    for (int c : channels_of(name)) Mix_Resume(c);
+}
+void SdlAudio::pause_all() {
+    paused_all_ = true;
+    if (ok_) Mix_Pause(-1);
+}
+void SdlAudio::resume_all() {
+    paused_all_ = false;
+    if (ok_) Mix_Resume(-1);
+}
 void SdlAudio::master_volume(double v) { if (ok_) Mix_MasterVolume(static_cast<int>(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 
 void SdlAudio::apply_volume(const std::string& name) {
@@ -112,6 +162,7 @@ double SdlAudio::get_volume(const std::string& name) {
 }
 
 void SdlAudio::tick(double seconds) {
+    if (ok_) take_ready();
     for (auto it = ramps_.begin(); it != ramps_.end();) {
         Ramp& r = it->second;
         r.left -= seconds;

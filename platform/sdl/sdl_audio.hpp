@@ -1,8 +1,15 @@
 #pragma once
-// SDL_mixer audio. Every sound and music track is synthesised at start-up; music plays
-// as a looped chunk on a reserved channel, so master volume, pause and resume reach it.
+// SDL_mixer audio. Every sound and music track is synthesised when the game starts, on a
+// worker thread so that the first frame does not wait for it: the effects come first (a few
+// frames), the two music tracks after them. Music asked for before it is ready starts as
+// soon as it is. Music plays as a looped chunk on a reserved channel, so master volume,
+// pause and resume reach it.
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 #include "platform/platform.hpp"
 
@@ -31,6 +38,8 @@ public:
 
 private:
     struct Ramp { double from, to, left, total; };
+    struct Pending { int priority; bool loop; bool paused = false; };
+    void take_ready();
     std::vector<int> channels_of(const std::string& name);
     void apply_volume(const std::string& name);
     bool ok_ = false;
@@ -40,6 +49,13 @@ private:
     std::vector<int> channel_priority_;
     std::map<std::string, double> volume_;
     std::map<std::string, Ramp> ramps_;
+    // Made by the worker, turned into chunks on the game's thread.
+    std::mutex ready_mutex_;
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> ready_;
+    std::atomic<bool> quit_{false};
+    std::thread worker_;
+    std::map<std::string, Pending> pending_;   // music asked for before it was ready
+    bool paused_all_ = false;
 };
 
 } // namespace vel
