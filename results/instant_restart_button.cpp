@@ -41,6 +41,9 @@ void instant_restart_button::leave() {
         return;
     if (active == 1) {
         active = 3;
+        // Leaving ends the wait for a second key: a lapse falling due in the same frame would
+        // otherwise click over the fade and put `really` back to 0 while the icon leaves.
+        set_timer(0, -1);
         GameState& st = game.st;
         if (game.count_kind("mission_room_controller") > 0) {
             st.mission_toggled = 0;
