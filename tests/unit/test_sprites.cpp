@@ -1,6 +1,7 @@
 // The sprite sheets: the table is whole, every frame is an SVG document that SDL2_image
 // draws (only the features its rasteriser honours), every frame shows something, frames
-// of a sheet differ, and light and dark frames are drawn in their ink.
+// of a sheet differ, light and dark frames are drawn in their ink, and docs/assets.md
+// copies the table faithfully.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -215,4 +217,27 @@ TEST(Sprites, EmptyAndFullMissionChalicesShareOneSilhouette) {
 TEST(Sprites, FramesOutsideTheSheetWrapAround) {
     EXPECT_EQ(sprite_svg(chalice_medium, 27), sprite_svg(chalice_medium, 0));
     EXPECT_EQ(sprite_svg(chalice_medium, -1), sprite_svg(chalice_medium, 26));
+}
+
+TEST(Sprites, DocumentedTableMatchesTheSheets) {
+    // docs/assets.md copies the table for readers; a size changed here must be changed there.
+    std::ifstream doc(std::string(VELMORA_TEST_DIR) + "/../docs/assets.md");
+    ASSERT_TRUE(doc) << "docs/assets.md is missing";
+    const std::regex row(R"re(^\| `([a-z0-9_]+)` \| (\d+) \| ([\d.]+) x ([\d.]+) \| ([\d.]+), ([\d.]+) \|)re");
+    std::set<std::string> documented;
+    for (std::string line; std::getline(doc, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, row)) continue;
+        const int s = sheet_by_name(m[1]);
+        ASSERT_GE(s, 0) << "docs name an unknown sheet " << m[1];
+        const SheetInfo& info = sheet_info(s);
+        SCOPED_TRACE(info.name);
+        EXPECT_EQ(std::stoi(m[2]), info.frames);
+        EXPECT_DOUBLE_EQ(std::stod(m[3]), info.width);
+        EXPECT_DOUBLE_EQ(std::stod(m[4]), info.height);
+        EXPECT_DOUBLE_EQ(std::stod(m[5]), info.origin_x);
+        EXPECT_DOUBLE_EQ(std::stod(m[6]), info.origin_y);
+        documented.insert(m[1]);
+    }
+    EXPECT_EQ(documented.size(), static_cast<size_t>(sheet_count)) << "a sheet is missing from the table";
 }
