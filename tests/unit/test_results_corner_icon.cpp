@@ -167,7 +167,9 @@ TEST_F(CornerIcon, TwoBackKeysWithinAHundredFramesLeaveTheRun) {
         ASSERT_TRUE(run_until([&] { return g.find<instant_restart_button>() == nullptr; }, 12)) << c.mission;
         EXPECT_EQ(g.room(), c.to);
         EXPECT_EQ(g.st.mission_toggled, c.mission);   // only the campaign map leaves mission mode
-        if (c.to == RoomId::Main_Room) EXPECT_EQ(g.count<smoothest_beginner>(), 1);   // a new run
+        if (c.to == RoomId::Main_Room) {
+            EXPECT_EQ(g.count<smoothest_beginner>(), 1);   // a new run
+        }
     }
 }
 
