@@ -165,6 +165,14 @@ public:
                 acc -= step_len;
                 ++steps;
             }
+            if (max_frames >= 0 && frames_ >= 1 && !first_frame_told_) {
+                // For the start-up benchmark: when the first frame reached the screen.
+                first_frame_told_ = true;
+                const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::system_clock::now().time_since_epoch()).count();
+                std::printf("first frame presented at %lld ns\n", static_cast<long long>(ns));
+                std::fflush(stdout);
+            }
             if (steps == 4) acc = std::chrono::duration<double>(0);
             if (steps == 0) {
                 // Between frames, let the system hand over its events, so each one carries the
@@ -211,6 +219,7 @@ private:
     bool open_ = true;
     long frames_ = 0;
     long last_record_frame_ = 0;
+    bool first_frame_told_ = false;
     SdlAudio audio_;
     DesktopServices desktop_;
     ScriptedServices script_services_;

@@ -3,6 +3,7 @@
 // Usage: bare_sdl FONT_FILE FRAMES [WxH]
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +41,12 @@ int main(int argc, char** argv) {
         }
         SDL_RenderCopy(r, text, nullptr, &text_rect);
         SDL_RenderPresent(r);
+        if (f == 0) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::system_clock::now().time_since_epoch()).count();
+            std::printf("first frame presented at %lld ns\n", static_cast<long long>(ns));
+            std::fflush(stdout);
+        }
     }
     SDL_DestroyTexture(text);
     TTF_CloseFont(font);
