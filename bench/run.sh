@@ -31,7 +31,7 @@ instructions() {   # instructions of a command under callgrind: "main-thread all
   # frames: the main thread is what the player waits for, all threads are what the CPU does.
   local main all
   main=$(awk '/^summary:/ {print $2}' "$out"/cg-01 2>/dev/null || awk '/^summary:/ {print $2}' "$out"/cg)
-  all=$(cat "$out"/cg* | awk '/^summary:/ {s += $2} END {print s}')
+  all=$(cat "$out"/cg* | awk '/^summary:/ {s += $2} END {printf "%.0f", s}')
   echo "$main $all"
   rm -rf "$out"
 }
