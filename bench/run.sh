@@ -48,6 +48,12 @@ wall_ms() {        # whole run of a command
   awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f", (b - a) / 1e6}'
 }
 
+cpu_ms() {         # user plus system time of a command, all its threads
+  local TIMEFORMAT='%U %S' t
+  t=$( { time "$@" >/dev/null 2>&1; } 2>&1 ) || true
+  echo "$t" | awk '{printf "%.1f", ($1 + $2) * 1000}'
+}
+
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
 echo "== start-up to the first presented frame"
@@ -81,6 +87,19 @@ for _ in 1 2 3 4 5; do
 done
 gm=$(printf '%s\n' "${gf[@]}" | median); bm=$(printf '%s\n' "${bf[@]}" | median)
 echo "wall per frame, median of 5 paired runs: game ${gm} ms, bare ${bm} ms, ratio $(awk -v a="$gm" -v b="$bm" 'BEGIN {printf "%.2f", a / b}')"
+gc=(); bc=()
+for _ in 1 2 3 4 5; do
+  a=$(cpu_ms "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1)
+  b=$(cpu_ms "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1001)
+  gc+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", (b - a) / 1000}')")
+  a=$(cpu_ms "$bare" "$font" 1)
+  b=$(cpu_ms "$bare" "$font" 1001)
+  bc+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", (b - a) / 1000}')")
+done
+gm=$(printf '%s\n' "${gc[@]}" | median); bm=$(printf '%s\n' "${bc[@]}" | median)
+# Under Xvfb the renderer is Mesa's software GL, whose threads fill and present every pixel:
+# most of this CPU time is that, paid alike by both programs.
+echo "CPU per frame (user + system, all threads), median of 5 paired runs: game ${gm} ms, bare ${bm} ms, ratio $(awk -v a="$gm" -v b="$bm" 'BEGIN {printf "%.2f", a / b}')"
 
 echo "== headless scripted play on the play screen"
 t0=$(date +%s%N)
