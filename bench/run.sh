@@ -75,7 +75,9 @@ read -r b1000 b1000_all < <(instructions "$bare" "$font" 1001)
 awk -v g1="$gi" -v g2="$g1000" -v b1="$bi" -v b2="$b1000" 'BEGIN {
   gf = (g2 - g1) / 1000; bf = (b2 - b1) / 1000;
   printf "instructions per frame, main thread: game %.0f, bare %.0f, ratio %.2f\n", gf, bf, gf / bf }'
-echo "(all threads over 1001 frames: game $g1000_all, bare $b1000_all; the game's extra is its sound synthesis, done once)"
+# All threads: under Xvfb Mesa's software renderer fills and presents on threads of its own,
+# so this holds the pixel work too, and the game's sound synthesis, done once at start.
+echo "(all threads over 1001 frames, the software renderer's included: game $g1000_all, bare $b1000_all)"
 gf=(); bf=()
 for _ in 1 2 3 4 5; do
   a=$(wall_ms "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1)
