@@ -55,19 +55,20 @@ cpu_ms() {         # user plus system time of a command, all its threads
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 echo "== start-up to the first presented frame"
 read -r gi gi_all < <(instructions "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1)
 read -r bi bi_all < <(instructions "$bare" "$font" 1)
-echo "instructions, main thread: game $gi, bare $bi, ratio $(awk -v a="$gi" -v b="$bi" 'BEGIN {printf "%.2f", a / b}')"
-echo "instructions, all threads: game $gi_all, bare $bi_all, ratio $(awk -v a="$gi_all" -v b="$bi_all" 'BEGIN {printf "%.2f", a / b}')"
+echo "instructions, main thread: game $gi, bare $bi, ratio $(ratio "$gi" "$bi")"
+echo "instructions, all threads: game $gi_all, bare $bi_all, ratio $(ratio "$gi_all" "$bi_all")"
 gs=(); bs=()
 for _ in 1 2 3 4 5 6 7; do
   gs+=("$(first_frame_ms "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1)")
   bs+=("$(first_frame_ms "$bare" "$font" 1)")
 done
 gt=$(printf '%s\n' "${gs[@]}" | median); bt=$(printf '%s\n' "${bs[@]}" | median)
-echo "wall, median of 7 paired runs: game ${gt} ms, bare ${bt} ms, ratio $(awk -v a="$gt" -v b="$bt" 'BEGIN {printf "%.2f", a / b}')"
+echo "wall, median of 7 paired runs: game ${gt} ms, bare ${bt} ms, ratio $(ratio "$gt" "$bt")"
 
 echo "== title screen, 1000 frames without vsync (per frame, start-up taken off)"
 read -r g1000 g1000_all < <(instructions "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1001)
@@ -78,30 +79,24 @@ awk -v g1="$gi" -v g2="$g1000" -v b1="$bi" -v b2="$b1000" 'BEGIN {
 # All threads: under Xvfb Mesa's software renderer fills and presents on threads of its own,
 # so this holds the pixel work too, and the game's sound synthesis, done once at start.
 echo "(all threads over 1001 frames, the software renderer's included: game $g1000_all, bare $b1000_all)"
-gf=(); bf=()
-for _ in 1 2 3 4 5; do
-  a=$(wall_ms "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1)
-  b=$(wall_ms "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1001)
-  gf+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", (b - a) / 1000}')")
-  a=$(wall_ms "$bare" "$font" 1)
-  b=$(wall_ms "$bare" "$font" 1001)
-  bf+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", (b - a) / 1000}')")
-done
-gm=$(printf '%s\n' "${gf[@]}" | median); bm=$(printf '%s\n' "${bf[@]}" | median)
-echo "wall per frame, median of 5 paired runs: game ${gm} ms, bare ${bm} ms, ratio $(awk -v a="$gm" -v b="$bm" 'BEGIN {printf "%.2f", a / b}')"
-gc=(); bc=()
-for _ in 1 2 3 4 5; do
-  a=$(cpu_ms "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1)
-  b=$(cpu_ms "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1001)
-  gc+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", (b - a) / 1000}')")
-  a=$(cpu_ms "$bare" "$font" 1)
-  b=$(cpu_ms "$bare" "$font" 1001)
-  bc+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", (b - a) / 1000}')")
-done
-gm=$(printf '%s\n' "${gc[@]}" | median); bm=$(printf '%s\n' "${bc[@]}" | median)
+per_frame() {      # MEASURE: median over 5 paired runs of (1001 frames - 1 frame) / 1000, "game bare"
+  local measure=$1 g=() b=() one many
+  for _ in 1 2 3 4 5; do
+    one=$("$measure" "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1)
+    many=$("$measure" "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1001)
+    g+=("$(awk -v a="$one" -v b="$many" 'BEGIN {printf "%.3f", (b - a) / 1000}')")
+    one=$("$measure" "$bare" "$font" 1)
+    many=$("$measure" "$bare" "$font" 1001)
+    b+=("$(awk -v a="$one" -v b="$many" 'BEGIN {printf "%.3f", (b - a) / 1000}')")
+  done
+  echo "$(printf '%s\n' "${g[@]}" | median) $(printf '%s\n' "${b[@]}" | median)"
+}
+read -r gm bm < <(per_frame wall_ms)
+echo "wall per frame, median of 5 paired runs: game ${gm} ms, bare ${bm} ms, ratio $(ratio "$gm" "$bm")"
+read -r gm bm < <(per_frame cpu_ms)
 # Under Xvfb the renderer is Mesa's software GL, whose threads fill and present every pixel:
 # most of this CPU time is that, paid alike by both programs.
-echo "CPU per frame (user + system, all threads), median of 5 paired runs: game ${gm} ms, bare ${bm} ms, ratio $(awk -v a="$gm" -v b="$bm" 'BEGIN {printf "%.2f", a / b}')"
+echo "CPU per frame (user + system, all threads), median of 5 paired runs: game ${gm} ms, bare ${bm} ms, ratio $(ratio "$gm" "$bm")"
 
 echo "== headless scripted play on the play screen"
 t0=$(date +%s%N)
