@@ -36,9 +36,8 @@ SdlAudio::SdlAudio() {
     channel_priority_.assign(kChannels, 0);
     ok_ = true;
     worker_ = std::thread([this] {
-        std::vector<std::string> order;
-        for (const std::string& name : assets::sound_names()) if (!assets::is_music(name)) order.push_back(name);
-        for (const std::string& name : assets::sound_names()) if (assets::is_music(name)) order.push_back(name);
+        std::vector<std::string> order = assets::sound_names();
+        std::stable_partition(order.begin(), order.end(), [](const std::string& n) { return !assets::is_music(n); });
         for (const std::string& name : order) {
             if (quit_) return;
             auto wav = wav_of(assets::synthesize(name, kRate));
@@ -55,8 +54,8 @@ void SdlAudio::take_ready() {
         ready.swap(ready_);
     }
     for (auto& [name, wav] : ready) {
-        auto& w = wavs_[name] = std::move(wav);
-        SDL_RWops* rw = SDL_RWFromConstMem(w.data(), static_cast<int>(w.size()));
+        // The mixer decodes the WAV into a buffer of its own; ours can go.
+        SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
         chunks_[name] = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         auto p = pending_.find(name);
         if (p == pending_.end()) continue;
@@ -85,7 +84,6 @@ std::vector<int> SdlAudio::channels_of(const std::string& name) {
 
 void SdlAudio::play(const std::string& name, int priority, bool loop) {
     if (!ok_) return;
-    take_ready();
     auto it = chunks_.find(name);
     if (it == chunks_.end()) {
         // Not synthesised yet: music waits for its chunk, an effect this early is let go.

@@ -44,7 +44,6 @@ private:
     void apply_volume(const std::string& name);
     bool ok_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
-    std::map<std::string, std::vector<unsigned char>> wavs_;
     std::vector<std::string> channel_name_;
     std::vector<int> channel_priority_;
     std::map<std::string, double> volume_;
