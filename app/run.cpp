@@ -127,13 +127,16 @@ public:
         std::vector<InputEvent> input;
         open_ = window_.poll(input, game_->draw.view()) && open_;
         // Under a script the script is the player; the window only shows the game.
-        if (!scripted_) for (auto& e : input) { game_->queue(e); recordEvent(e); }
-        if (input_log_.is_open())
-            for (auto& e : input)
-                if (e.type == InputEvent::Type::Press)
-                    input_log_ << "press at " << e.time_ms << " ms, read at " << SDL_GetTicks()
-                               << " ms; on screen: frame " << (frames_ - 1) << " with the bar at "
-                               << shown_percentage_ << "\n";
+        for (auto& e : input) {
+            if (!scripted_) {
+                game_->queue(e);
+                recordEvent(e);
+            }
+            if (input_log_.is_open() && e.type == InputEvent::Type::Press)
+                input_log_ << "press at " << e.time_ms << " ms, read at " << SDL_GetTicks()
+                           << " ms; on screen: frame " << (frames_ - 1) << " with the bar at "
+                           << shown_percentage_ << "\n";
+        }
         game_->display_w = window_.width();
         game_->display_h = window_.height();
         const double block_before = game_->st.percentage_block;

@@ -165,7 +165,7 @@ public:
         if (w == "sound") {
             const std::string& name = need("sound name");
             v.t = Value::T::Num;
-            for (auto& s : g_.sound_log()) if (s.name == name) v.n += 1;
+            v.n = g_.sound_count(name);
             return v;
         }
         if (w == "playing") { v.t = Value::T::Num; v.n = g_.audio().playing(need("sound name")) ? 1 : 0; return v; }

@@ -234,6 +234,12 @@ void Game::frame() {
     if (has_pending_room_) goto_room_now(pending_room_);
 }
 
+int Game::sound_count(const std::string& name) const {
+    int n = 0;
+    for (const SoundStart& s : sounds_) n += s.name == name;
+    return n;
+}
+
 void Game::play(const std::string& name, int priority, bool loop) {
     sounds_.push_back({name, frame_, priority, loop});
     if (platform_.audio) platform_.audio->play(name, priority, loop);

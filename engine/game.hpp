@@ -116,6 +116,7 @@ public:
     // Sound, with a record of every start (for scripted play).
     void play(const std::string& name, int priority = 7, bool loop = false);
     const std::vector<SoundStart>& sound_log() const { return sounds_; }
+    int sound_count(const std::string& name) const;   // starts of that sound so far
 
     // Date-time: days since 1899-12-30 as a real number (minutes between two values are
     // (a - b) * 1440). Under scripted play it can be set and then runs with the frames.

@@ -39,10 +39,6 @@ protected:
         // The play screen's controller made the layer; start from an empty one.
         layer = h.game->find<diamond_bursts>();
     }
-    int sounds(const std::string& name) const {
-        const auto& log = h.game->sound_log();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const SoundStart& s) { return s.name == name; }));
-    }
     test::HeadlessGame h;
     diamond_bursts* layer = nullptr;
 };
@@ -121,7 +117,7 @@ TEST_F(ParticleTest, TargetPointsFromTheNextButtonByTargetNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE("target_number " + std::to_string(c.target_number));
         layer->particles.clear();
-        const int whooshes = sounds("fast_whoosh");
+        const int whooshes = h.game->sound_count("fast_whoosh");
         create_target_particles(*h.game, x, y, c.target_number);
         ASSERT_EQ(layer->particles.size(), c.expected.size());
         for (size_t i = 0; i < c.expected.size(); ++i) {
@@ -129,7 +125,7 @@ TEST_F(ParticleTest, TargetPointsFromTheNextButtonByTargetNumber) {
             EXPECT_DOUBLE_EQ(layer->particles[i].x, cx + c.expected[i].second);
             EXPECT_DOUBLE_EQ(layer->particles[i].y, cy);
         }
-        EXPECT_EQ(sounds("fast_whoosh") - whooshes, c.expected.empty() ? 0 : 1);
+        EXPECT_EQ(h.game->sound_count("fast_whoosh") - whooshes, c.expected.empty() ? 0 : 1);
     }
 }
 

@@ -69,11 +69,7 @@ struct CornerIcon : ::testing::Test {
         press_at(x, y);
         release_at(x, y);
     }
-    int clicks() const {
-        int n = 0;
-        for (const auto& s : g.sound_log()) n += s.name == "button_click";
-        return n;
-    }
+    int clicks() const { return g.sound_count("button_click"); }
     int exits() const { return g.count<extra_exitter>() + g.count<exiter_to_campaign>(); }
     // The corner icon frame drawn in the last frame, or -1.
     int drawn_frame() const {
