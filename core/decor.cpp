@@ -1,5 +1,6 @@
 #include "core/decor.hpp"
 
+#include "core/covers.hpp"
 #include "core/palette.hpp"
 
 namespace vel {
@@ -7,7 +8,7 @@ namespace vel {
 void shader_control::on_draw() {
     do_colors(g());
     g().draw.set_alpha(0.2);
-    g().draw.rect(0, 0, g().st.view_width, 1280);
+    fill_canvas(g());
 }
 
 void watermar::on_draw() {

@@ -1,6 +1,7 @@
 // The results screen's controller: the background, the middle line, the campaign step
 // after a won mission, and the answer of the rating prompt.
 #include "campaign/missions.hpp"
+#include "core/covers.hpp"
 #include "core/palette.hpp"
 #include "core/scaling.hpp"
 #include "core/settings.hpp"
@@ -73,7 +74,7 @@ void results_controller::on_draw() {
     const double vw = game.st.view_width;
     do_colors(game);
     d.set_alpha(1);
-    d.rect(0, 0, vw, 1280);
+    fill_canvas(game);
     d.set_color({255, 255, 255});
     d.set_alpha(animation_var);
     d.rect(vw / 2 - 3, -5, vw / 2 + 3, line_growing);
