@@ -268,6 +268,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
             return true;
         };
         if (a == "--headless") o.headless = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--no-vsync") o.no_vsync = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--save-dir") { if (!value(o.save_dir)) return false; }

@@ -6,6 +6,7 @@ namespace vel {
 
 struct Options {
     bool headless = false;
+    bool version = false;  // --version: print the version and stop
     std::string script;
     std::string save_dir;
     std::string device;    // empty: the real one

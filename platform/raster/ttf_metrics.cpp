@@ -9,17 +9,43 @@
 
 namespace vel {
 
-std::string find_font_dir() {
-    if (const char* env = std::getenv("VELMORA_FONT_DIR")) return env;
-    namespace fs = std::filesystem;
+std::vector<std::string> font_search_dirs() {
+    if (const char* env = std::getenv("VELMORA_FONT_DIR"); env && *env) return {env};
     std::string base;
     if (char* b = SDL_GetBasePath()) { base = b; SDL_free(b); }
-    for (const std::string& cand : {base + "fonts", base + "../share/velmora/fonts"})
-        if (fs::exists(fs::path(cand) / assets::font_info(Font::usual_font).file)) return cand;
-    return base + "fonts";
+    std::vector<std::string> dirs{base + "fonts", base + "../share/velmora/fonts"};
+#ifdef VELMORA_SYSTEM_FONT_DIRS
+    const std::string system = VELMORA_SYSTEM_FONT_DIRS;
+    for (size_t start = 0; start <= system.size();) {
+        size_t end = system.find(':', start);
+        if (end == std::string::npos) end = system.size();
+        if (end > start) dirs.push_back(system.substr(start, end - start));
+        start = end + 1;
+    }
+#endif
+    return dirs;
 }
 
-TtfMetrics::TtfMetrics(std::string font_dir) : dir_(std::move(font_dir)) {
+TtfMetrics::TtfMetrics(std::string font_dir) : TtfMetrics(std::vector<std::string>{std::move(font_dir)}) {}
+
+TtfMetrics::TtfMetrics(const std::vector<std::string>& dirs) {
+    namespace fs = std::filesystem;
+    for (int i = 0; i < static_cast<int>(Font::count); ++i) {
+        const std::string file = assets::font_info(static_cast<Font>(i)).file;
+        for (const std::string& dir : dirs) {
+            std::error_code ec;
+            if (fs::is_regular_file(fs::path(dir) / file, ec)) {
+                paths_[i] = (fs::path(dir) / file).string();
+                break;
+            }
+        }
+        if (paths_[i].empty()) {
+            ok_ = false;
+            error_ = "cannot find font " + file + " in";
+            for (const std::string& dir : dirs) error_ += " " + dir;
+            return;
+        }
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) {
         ok_ = false;
         error_ = TTF_GetError();
@@ -28,7 +54,7 @@ TtfMetrics::TtfMetrics(std::string font_dir) : dir_(std::move(font_dir)) {
     for (int i = 0; i < static_cast<int>(Font::count); ++i) {
         if (!font_at(static_cast<Font>(i), canvas_size(static_cast<Font>(i)))) {
             ok_ = false;
-            error_ = "cannot open font " + dir_ + "/" + assets::font_info(static_cast<Font>(i)).file;
+            error_ = "cannot open font " + paths_[i];
             return;
         }
     }
@@ -47,8 +73,7 @@ TTF_Font* TtfMetrics::font_at(Font f, int px) {
     auto key = std::make_pair(static_cast<int>(f), px);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    std::string path = dir_ + "/" + assets::font_info(f).file;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), px);
+    TTF_Font* font = TTF_OpenFont(paths_[static_cast<int>(f)].c_str(), px);
     fonts_[key] = font;
     return font;
 }

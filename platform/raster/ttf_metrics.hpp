@@ -1,20 +1,28 @@
 #pragma once
 // Text metrics and glyph rendering from the game's font files, through SDL_ttf. Both
 // backends use this, so headless layouts and the window agree to the unit.
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 #include "platform/platform.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace vel {
 
-std::string find_font_dir();   // fonts/ beside the executable, or VELMORA_FONT_DIR
+// Where the font files are looked for, in order, each file on its own: fonts/ beside the
+// executable (the build folder), ../share/velmora/fonts from there (a `cmake --install`
+// prefix), then the folders of Debian's font packages (the Debian package, which ships no
+// copies). VELMORA_FONT_DIR in the environment replaces the whole list with one folder.
+std::vector<std::string> font_search_dirs();
 
 class TtfMetrics : public TextMetrics {
 public:
-    explicit TtfMetrics(std::string font_dir = find_font_dir());
+    // Each font is opened from the first folder that holds its file.
+    explicit TtfMetrics(const std::vector<std::string>& dirs = font_search_dirs());
+    explicit TtfMetrics(std::string font_dir);
     ~TtfMetrics() override;
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
@@ -28,7 +36,7 @@ public:
     int canvas_size(Font f) const;
 
 private:
-    std::string dir_;
+    std::array<std::string, static_cast<size_t>(Font::count)> paths_;
     bool ok_ = true;
     std::string error_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;

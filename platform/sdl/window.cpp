@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include "assets/icon/window_icon.hpp"
 #include "platform/raster/raster.hpp"
 #include "platform/raster/ttf_metrics.hpp"
 
@@ -46,6 +47,7 @@ bool SdlWindow::open(TtfMetrics& metrics, int w, int h, bool vsync, std::string&
         err = SDL_GetError();
         return false;
     }
+    set_icon();
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -56,6 +58,17 @@ bool SdlWindow::open(TtfMetrics& metrics, int w, int h, bool vsync, std::string&
     SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
     raster_ = std::make_unique<Rasterizer>(renderer_, metrics);
     return true;
+}
+
+void SdlWindow::set_icon() {
+    // The pixels were rasterised from the game's SVG icon by the build; SDL copies them.
+    const int n = assets::window_icon_size;
+    if (n <= 0) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(assets::window_icon_rgba),
+                                                           n, n, 32, n * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlWindow::to_canvas(double wx, double wy, const View& view, double& cx, double& cy) const {

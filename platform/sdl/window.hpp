@@ -31,6 +31,7 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
+    void set_icon();
     void to_canvas(double wx, double wy, const View& view, double& cx, double& cy) const;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
