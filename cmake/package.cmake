@@ -8,8 +8,11 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "The VELMORA developers")
 set(CPACK_PACKAGE_CONTACT "The VELMORA developers <feedback@velmora.game>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-finger arcade game: stop the bar at the target")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Each turn a bar of random width fills without showing how far it has come: press STOP when it should have reached the target number. Exact stops score most, and every miss eats into your energy. Classic mode, a campaign with boss fights, and twelve colour schemes.")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Each turn a bar of random width fills without showing how far it has come:
+press STOP when it should have reached the target number. Exact stops score
+most, and every miss eats into your energy. Classic mode, a campaign with
+boss fights, and twelve colour schemes to earn.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # Everything but the component "fonts"; an install() without COMPONENT is "Unspecified".

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Smoke run of the real window under Xvfb, compared with a headless run of the same script.
+# Usage: scripts/smoke.sh [VELMORA]   (default: build the game into build/ and run that one)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh xvfb xauth imagemagick
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target velmora
+velmora=${1:-}
+if [ -z "$velmora" ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
+  cmake --build build -j"$(nproc)" --target velmora
+  velmora=build/velmora
+fi
+echo "smoke run of $velmora"
 out=build/smoke
 rm -rf "$out" && mkdir -p "$out/window-save" "$out/headless-save"
 script=tests/smoke/title.script
 export SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 800x1400x24" \
-  build/velmora --script "$script" --save-dir "$out/window-save" --display 720x1280 --device desktop
+  "$velmora" --script "$script" --save-dir "$out/window-save" --display 720x1280 --device desktop
 mv title.png "$out/window.png"
-build/velmora --headless --script "$script" --save-dir "$out/headless-save" --display 720x1280 --device desktop
+"$velmora" --headless --script "$script" --save-dir "$out/headless-save" --display 720x1280 --device desktop
 mv title.png "$out/headless.png"
 colours=$(convert "$out/window.png" -format %k info:)
 echo "window screenshot: $(identify -format '%wx%h' "$out/window.png"), $colours colours"
