@@ -513,13 +513,13 @@ std::string ScriptRunner::dump_json() {
              std::to_string(t.color.r) + ", " + std::to_string(t.color.g) + ", " + std::to_string(t.color.b) + "]}";
     }
     o += "], \"sounds\": [";
-    const auto& sounds = g.sound_log();
-    for (size_t k = sounds_at_dump_; k < sounds.size(); ++k) {
-        if (k > sounds_at_dump_) o += ", ";
+    const std::vector<SoundStart> sounds = g.sounds_since(sounds_at_dump_);
+    for (size_t k = 0; k < sounds.size(); ++k) {
+        if (k > 0) o += ", ";
         o += "{\"name\": " + json::str(sounds[k].name) + ", \"frame\": " + std::to_string(sounds[k].frame) +
              ", \"priority\": " + std::to_string(sounds[k].priority) + ", \"loop\": " + (sounds[k].loop ? "true" : "false") + "}";
     }
-    sounds_at_dump_ = sounds.size();
+    sounds_at_dump_ = g.sound_starts();
     o += "], \"events\": [";
     const auto& events = g.events();
     for (size_t k = events_at_dump_; k < events.size(); ++k) {

@@ -26,7 +26,7 @@ private:
 
     Host& host_;
     std::string dump_path_;
-    size_t sounds_at_dump_ = 0;
+    long sounds_at_dump_ = 0;
     size_t events_at_dump_ = 0;
     long frames_run_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "core/settings.hpp"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+#include "engine/file_io.hpp"
 #include "engine/ini.hpp"
+#include "engine/save_file.hpp"
 
 namespace vel {
 
@@ -34,11 +34,10 @@ std::string setting(const std::string& name) {
 }
 
 void load_settings(const std::string& save_dir) {
-    std::ifstream in(save_dir + "/settings.ini", std::ios::binary);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    IniDoc doc(ss.str());
+    // Read like the save file: a FIFO or a huge file in its place cannot stall the start.
+    FileRead r = read_whole_file(save_dir + "/settings.ini", SaveFile::kMaxBytes);
+    if (r.status != FileRead::Status::ok) return;
+    IniDoc doc(r.text);
     for (auto& [name, value] : table())
         if (auto v = doc.get("settings", name)) value = *v;
 }

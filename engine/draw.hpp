@@ -36,6 +36,8 @@ public:
     Font font() const { return font_; }
     void set_halign(HAlign h) { halign_ = h; }
     void set_valign(VAlign v) { valign_ = v; }
+    HAlign halign() const { return halign_; }
+    VAlign valign() const { return valign_; }
 
     void rect(double x1, double y1, double x2, double y2);
     void text(double x, double y, const std::string& s);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include "engine/save_file.hpp"
 
 namespace vel {
@@ -58,6 +59,18 @@ void set_field(Element* e, const char* name, double value) {
 Game::Game(Platform p, std::string save_dir)
     : draw(p.metrics), platform_(p), save_(std::make_unique<SaveFile>(std::move(save_dir))) {
     rng.seed(1);
+    // Each problem is told once, here and in the window; play goes on either way.
+    save_->on_problem = [this](const SaveFile::Problem& p) {
+        if (p.kind == SaveFile::Problem::Kind::unreadable) {
+            std::fprintf(stderr, "velmora: cannot read %s (%s): playing on the defaults, and the file is left "
+                                 "as it is\n", p.path.c_str(), p.why.c_str());
+            notice(kSaveUnreadableNotice);
+        } else {
+            std::fprintf(stderr, "velmora: cannot write %s (%s): progress is not being saved\n", p.path.c_str(),
+                         p.why.c_str());
+            notice(kSaveUnwritableNotice);
+        }
+    };
 }
 
 Game::~Game() {
@@ -223,6 +236,7 @@ void Game::frame() {
         draw.set_alpha(1);
         e->on_draw();
     }
+    draw_notice();
 
     elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
                                    [](const std::unique_ptr<Element>& e) { return e->dead(); }),
@@ -234,15 +248,60 @@ void Game::frame() {
     if (has_pending_room_) goto_room_now(pending_room_);
 }
 
-int Game::sound_count(const std::string& name) const {
-    int n = 0;
-    for (const SoundStart& s : sounds_) n += s.name == name;
-    return n;
+long Game::sound_count(const std::string& name) const {
+    auto it = sound_counts_.find(name);
+    return it == sound_counts_.end() ? 0 : it->second;
+}
+
+std::vector<SoundStart> Game::sounds_since(long first) const {
+    const long oldest_kept = sound_total_ - static_cast<long>(recent_sounds_.size());
+    const long from = std::max(first, oldest_kept);
+    std::vector<SoundStart> out;
+    for (long n = from; n < sound_total_; ++n) out.push_back(recent_sounds_[static_cast<size_t>(n - oldest_kept)]);
+    return out;
 }
 
 void Game::play(const std::string& name, int priority, bool loop) {
-    sounds_.push_back({name, frame_, priority, loop});
+    ++sound_counts_[name];
+    ++sound_total_;
+    recent_sounds_.push_back({name, frame_, priority, loop});
+    if (recent_sounds_.size() > kRecentSounds) recent_sounds_.pop_front();
     if (platform_.audio) platform_.audio->play(name, priority, loop);
+}
+
+void Game::notice(const std::string& text, int frames) {
+    notice_ = text;
+    notice_frames_ = frames;
+}
+
+void Game::draw_notice() {
+    if (notice_frames_ <= 0) return;
+    --notice_frames_;
+    // A dark band across the foot of the canvas, clear of the buttons' column, fading out
+    // over its last half second.
+    const double fade = std::min(1.0, notice_frames_ / 30.0);
+    // Whatever the elements left set stays set for the next frame's first element.
+    const Color color = draw.color();
+    const double alpha = draw.alpha();
+    const Font font = draw.font();
+    const HAlign halign = draw.halign();
+    const VAlign valign = draw.valign();
+    draw.set_font(Font::instructions_font);
+    const double h = draw.text_height(notice_) + 24;
+    const double bottom = 1280 - 16;
+    draw.set_alpha(0.75 * fade);
+    draw.set_color(Color{0, 0, 0});
+    draw.rect(0, bottom - h, st.view_width, bottom);
+    draw.set_alpha(fade);
+    draw.set_color(Color{255, 255, 255});
+    draw.set_halign(HAlign::center);
+    draw.set_valign(VAlign::middle);
+    draw.text(st.view_width / 2, bottom - h / 2, notice_);
+    draw.set_color(color);
+    draw.set_alpha(alpha);
+    draw.set_font(font);
+    draw.set_halign(halign);
+    draw.set_valign(valign);
 }
 
 double Game::now() const {

@@ -14,9 +14,11 @@
 // screen-end handler and are dropped (their destroy handlers do not run, so nothing of
 // the old screen spawns into the new), then the new screen's start handler runs.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "engine/draw.hpp"
 #include "engine/element.hpp"
@@ -45,6 +47,10 @@ struct SoundStart {
     int priority;
     bool loop;
 };
+
+// What the notice says when the save file cannot be read, or cannot be written.
+inline constexpr const char* kSaveUnreadableNotice = "Your saved progress could not be read.#Playing on without saving.";
+inline constexpr const char* kSaveUnwritableNotice = "Progress is not being saved.";
 
 struct Platform {
     TextMetrics* metrics = nullptr;
@@ -113,10 +119,22 @@ public:
     double pointer_y() const { return pointer_y_; }
     bool pointer_down() const { return pointer_down_; }
 
-    // Sound, with a record of every start (for scripted play).
+    // Sound. Starts are counted by name for ever, and the latest few are kept whole (for
+    // scripted play and tests); a long session does not grow with them.
     void play(const std::string& name, int priority = 7, bool loop = false);
-    const std::vector<SoundStart>& sound_log() const { return sounds_; }
-    int sound_count(const std::string& name) const;   // starts of that sound so far
+    long sound_count(const std::string& name) const;   // starts of that sound so far
+    long sound_starts() const { return sound_total_; }  // starts of every sound so far
+    static constexpr size_t kRecentSounds = 4096;
+    // Starts number `first` onwards (numbered from 0 in the order they happened), as far
+    // as they are still among the latest kRecentSounds.
+    std::vector<SoundStart> sounds_since(long first) const;
+
+    // A line over every screen for a few seconds, for what the player must know but that
+    // must not stop play (the save file cannot be read or written). One text, drawn last,
+    // taking no input; a newer notice replaces the one shown.
+    void notice(const std::string& text, int frames = kNoticeFrames);
+    const std::string& notice_text() const { return notice_; }
+    static constexpr int kNoticeFrames = 360;
 
     // Date-time: days since 1899-12-30 as a real number (minutes between two values are
     // (a - b) * 1440). Under scripted play it can be set and then runs with the frames.
@@ -139,12 +157,17 @@ private:
     void handle_input(const InputEvent& e);
     void update_hover();
     void end_room();
+    void draw_notice();
 
     Platform platform_;
     std::unique_ptr<SaveFile> save_;
     std::vector<std::unique_ptr<Element>> elements_;
     std::vector<InputEvent> input_;
-    std::vector<SoundStart> sounds_;
+    std::unordered_map<std::string, long> sound_counts_;
+    std::deque<SoundStart> recent_sounds_;
+    long sound_total_ = 0;
+    std::string notice_;
+    int notice_frames_ = 0;
     std::vector<PlatformEvent> events_;
     RoomId room_ = RoomId::Starting_Room;
     RoomId pending_room_ = RoomId::Starting_Room;

@@ -53,17 +53,37 @@ IniDoc::Line IniDoc::classify(std::string raw, const std::string& current_sectio
 void IniDoc::parse(const std::string& text) {
     lines_.clear();
     std::string_view rest = text;
-    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    // Any number of byte-order marks: a file saved twice by a careless editor has two,
+    // and it must mean the same to us before our first rewrite (which drops them) as after.
+    while (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
     std::string section;
     while (!rest.empty()) {
-        size_t nl = rest.find('\n');
-        std::string_view raw = rest.substr(0, nl);
-        rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        // A line ends at LF, CRLF or a lone CR, as Python's universal newlines read it;
+        // so no line we keep holds a CR, and writing it back with LF changes nothing.
+        size_t end = rest.find_first_of("\r\n");
+        std::string_view raw = rest.substr(0, end);
+        size_t next = rest.size();
+        if (end != std::string_view::npos) {
+            next = end + 1;
+            if (rest[end] == '\r' && next < rest.size() && rest[next] == '\n') ++next;
+        }
+        rest.remove_prefix(next);
         Line line = classify(std::string(raw), section);
         if (line.kind == Kind::Section) section = line.section;
         lines_.push_back(std::move(line));
     }
+}
+
+bool IniDoc::writable(const std::string& section, const std::string& key, const std::string& value_text) {
+    auto has_break = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
+    auto trimmed = [](const std::string& s) { return trim(s).size() == s.size(); };
+    if (has_break(section) || has_break(key) || has_break(value_text)) return false;
+    if (!trimmed(section) || !trimmed(key) || !trimmed(value_text)) return false;
+    if (section.find(']') != std::string::npos) return false;
+    if (key.empty() || key.find('=') != std::string::npos) return false;
+    if (key.front() == ';' || key.front() == '#' || key.front() == '[') return false;
+    if (value_text.size() >= 2 && value_text.front() == '"' && value_text.back() == '"') return false;
+    return true;
 }
 
 std::string IniDoc::serialize() const {
@@ -81,12 +101,13 @@ std::optional<std::string> IniDoc::get(const std::string& section, const std::st
     return std::nullopt;
 }
 
-void IniDoc::set(const std::string& section, const std::string& key, const std::string& value_text) {
+bool IniDoc::set(const std::string& section, const std::string& key, const std::string& value_text) {
+    if (!writable(section, key, value_text)) return false;
     for (Line& line : lines_) {
         if (line.kind == Kind::Key && line.section == section && line.key == key) {
             line.value = value_text;
             line.raw = key + "=" + value_text;
-            return;
+            return true;
         }
     }
 
@@ -116,7 +137,7 @@ void IniDoc::set(const std::string& section, const std::string& key, const std::
         for (size_t i = begin; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
             if (!is_blank_or_comment(lines_[i].raw)) insert_at = i + 1;
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(added));
-        return;
+        return true;
     }
 
     if (!lines_.empty() && !trim(lines_.back().raw).empty()) lines_.push_back(Line{});
@@ -126,6 +147,7 @@ void IniDoc::set(const std::string& section, const std::string& key, const std::
     header.raw = "[" + section + "]";
     lines_.push_back(std::move(header));
     lines_.push_back(std::move(added));
+    return true;
 }
 
 std::vector<std::tuple<std::string, std::string, std::string>> IniDoc::entries() const {

@@ -7,8 +7,8 @@
 // keys that are set are rewritten, as plain `key=value`.
 //
 // Reading accepts `[section]`, `key=value`, `key="value"` (quotes stripped), spaces
-// around keys, `=` and values, LF or CRLF line endings, `;` and `#` comment lines and
-// a UTF-8 byte-order mark. Writing gives LF line endings and no byte-order mark, so
+// around keys, `=` and values, LF, CRLF or CR line endings, `;` and `#` comment lines and
+// UTF-8 byte-order marks at the start. Writing gives LF line endings and no byte-order mark, so
 // that Python's configparser and inih read our files as they are.
 //
 // Lookup is case-sensitive and the first occurrence of a section or key wins.
@@ -35,7 +35,13 @@ public:
     std::optional<std::string> get(const std::string& section, const std::string& key) const;
     // Replaces the value of that first occurrence in place; a missing key is added at the
     // end of the section, and a missing section is added at the end of the document.
-    void set(const std::string& section, const std::string& key, const std::string& value_text);
+    // False, changing nothing, for what a file could not hold so that get() finds it
+    // again after a write and a read (see writable()).
+    bool set(const std::string& section, const std::string& key, const std::string& value_text);
+    // No line breaks anywhere, no spaces around any of the three; a section without `]`;
+    // a key that is not empty, holds no `=` and does not start with `;`, `#` or `[`; a
+    // value not wrapped in quotes.
+    static bool writable(const std::string& section, const std::string& key, const std::string& value_text);
 
     // (section, key, value) of every key line, in file order; values as get() gives them.
     std::vector<std::tuple<std::string, std::string, std::string>> entries() const;

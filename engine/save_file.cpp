@@ -1,25 +1,8 @@
 #include "engine/save_file.hpp"
 
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
-
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace vel {
 
@@ -33,94 +16,17 @@ std::filesystem::path fs_path(const std::string& s) {
     return std::filesystem::path(std::u8string(s.begin(), s.end()));
 }
 
-#ifdef _WIN32
-
-std::wstring widen(const std::string& s) {
-    if (s.empty()) return std::wstring();
-    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
+const std::shared_ptr<const IniDoc>& empty_doc() {
+    static const std::shared_ptr<const IniDoc> doc = std::make_shared<const IniDoc>();
+    return doc;
 }
-
-int default_rename(const char* from, const char* to) {
-    // Write-through: the call returns only once the move is on the disk.
-    return MoveFileExW(widen(from).c_str(), widen(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : -1;
-}
-
-void remove_file(const std::string& p) { DeleteFileW(widen(p).c_str()); }
-
-// Creates (or truncates) `p`, writes `data` and flushes it to the disk.
-bool write_flushed(const std::string& p, const std::string& data) {
-    HANDLE h = CreateFileW(widen(p).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < data.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 20));
-        DWORD written = 0;
-        if (!WriteFile(h, data.data() + done, chunk, &written, nullptr) || written == 0) ok = false;
-        done += written;
-    }
-    if (ok && !FlushFileBuffers(h)) ok = false;
-    if (!CloseHandle(h)) ok = false;
-    return ok;
-}
-
-// MOVEFILE_WRITE_THROUGH already puts the rename on the disk.
-void flush_folder(const std::string&) {}
-
-#else
-
-int default_rename(const char* from, const char* to) { return std::rename(from, to); }
-
-void remove_file(const std::string& p) { ::unlink(p.c_str()); }
-
-bool flush_fd(int fd) {
-#ifdef __APPLE__
-    // fsync on Apple systems stops at the drive's cache; F_FULLFSYNC goes to the medium.
-    if (::fcntl(fd, F_FULLFSYNC) == 0) return true;
-#endif
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
-}
-
-bool write_flushed(const std::string& p, const std::string& data) {
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) { ok = false; break; }
-        done += static_cast<size_t>(n);
-    }
-    if (ok) ok = flush_fd(fd);
-    if (::close(fd) != 0) ok = false;
-    return ok;
-}
-
-// Makes the rename itself durable. The new file is already in place by now, so a
-// failure here changes nothing the game could act on.
-void flush_folder(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    flush_fd(fd);
-    ::close(fd);
-}
-
-#endif
 
 } // namespace
 
-SaveFile::SaveFile(std::string dir) : rename_fn(default_rename), dir_(std::move(dir)) {
+SaveFile::SaveFile(std::string dir) : dir_(std::move(dir)) {
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::create_directories(fs_path(dir_), ec);
+    remove_stale_temporaries(dir_, kFileName);
 }
 
 std::string SaveFile::path() const {
@@ -128,54 +34,74 @@ std::string SaveFile::path() const {
     return dir_ + "/" + kFileName;
 }
 
-IniDoc SaveFile::load() const {
-    IniDoc doc;
-    try {
-        std::ifstream in(fs_path(path()), std::ios::binary);
-        if (!in) return doc;
-        std::string text;
-        char buf[16384];
-        while (in.read(buf, sizeof buf) || in.gcount() > 0) text.append(buf, static_cast<size_t>(in.gcount()));
-        doc.parse(text);
-    } catch (...) {
-        // unreadable: defaults
+std::shared_ptr<const IniDoc> SaveFile::load(std::string* why) {
+    FileRead r = read_whole_file(path(), kMaxBytes, fault_fn);
+    switch (r.status) {
+    case FileRead::Status::missing:
+        return empty_doc();
+    case FileRead::Status::ok:
+        if (!parsed_ || r.text != parsed_text_) {
+            auto doc = std::make_shared<IniDoc>(r.text);
+            ++parses_;
+            parsed_ = std::move(doc);
+            parsed_text_ = std::move(r.text);
+        }
+        return parsed_;
+    case FileRead::Status::unreadable:
+    case FileRead::Status::too_large:
+        break;
     }
-    return doc;
+    if (why) *why = r.why;
+    return nullptr;
 }
 
-bool SaveFile::store(const IniDoc& doc) const {
-    try {
-        const std::string target = path();
-        const std::string tmp = target + ".tmp";
-        if (!write_flushed(tmp, doc.serialize())) {
-            remove_file(tmp);
-            return false;
+void SaveFile::tell(Problem::Kind kind, const std::string& why) {
+    if (on_problem) on_problem(Problem{kind, path(), why});
+}
+
+bool SaveFile::store(std::unique_ptr<IniDoc> doc) {
+    std::string text = doc->serialize();
+    std::string why;
+    if (!replace_file(dir_, kFileName, text, &why, fault_fn)) {
+        if (!told_unwritable_) {
+            told_unwritable_ = true;
+            tell(Problem::Kind::unwritable, why);
         }
-        int rc = rename_fn ? rename_fn(tmp.c_str(), target.c_str())
-                           : default_rename(tmp.c_str(), target.c_str());
-        if (rc != 0) {
-            remove_file(tmp);
-            return false;
-        }
-        flush_folder(dir_.empty() ? std::string(".") : dir_);
-        return true;
-    } catch (...) {
         return false;
     }
+    told_unwritable_ = false;
+    // The next opening finds these bytes and need not parse them again.
+    parsed_text_ = std::move(text);
+    parsed_ = std::shared_ptr<const IniDoc>(std::move(doc));
+    return true;
 }
 
-SaveFile::Session::Session(const SaveFile* owner) : owner_(owner), doc_(owner->load()) {}
+SaveFile::Session SaveFile::open() {
+    if (held_) return Session(this, empty_doc(), true);
+    std::string why;
+    std::shared_ptr<const IniDoc> doc = load(&why);
+    if (doc) return Session(this, std::move(doc), false);
+    // There, but not readable: never written over in this launch.
+    held_ = true;
+    tell(Problem::Kind::unreadable, why);
+    return Session(this, empty_doc(), true);
+}
+
+SaveFile::Session::Session(SaveFile* owner, std::shared_ptr<const IniDoc> doc, bool held)
+    : owner_(owner), base_(std::move(doc)), held_(held) {}
 
 SaveFile::Session::Session(Session&& other) noexcept
-    : owner_(std::exchange(other.owner_, nullptr)), doc_(std::move(other.doc_)),
-      dirty_(std::exchange(other.dirty_, false)) {}
+    : owner_(std::exchange(other.owner_, nullptr)), base_(std::move(other.base_)),
+      edited_(std::move(other.edited_)), held_(other.held_), refused_(other.refused_) {}
 
 SaveFile::Session& SaveFile::Session::operator=(Session&& other) noexcept {
     if (this != &other) {
         close();
         owner_ = std::exchange(other.owner_, nullptr);
-        doc_ = std::move(other.doc_);
-        dirty_ = std::exchange(other.dirty_, false);
+        base_ = std::move(other.base_);
+        edited_ = std::move(other.edited_);
+        held_ = other.held_;
+        refused_ = other.refused_;
     }
     return *this;
 }
@@ -184,7 +110,7 @@ SaveFile::Session::~Session() { close(); }
 
 double SaveFile::Session::read(const std::string& section, const std::string& key, double def) const {
     if (!owner_) return def;
-    std::optional<std::string> text = doc_.get(section, key);
+    std::optional<std::string> text = doc().get(section, key);
     if (!text) return def;
     return parse_number(*text).value_or(def);
 }
@@ -192,36 +118,43 @@ double SaveFile::Session::read(const std::string& section, const std::string& ke
 void SaveFile::Session::write(const std::string& section, const std::string& key, double value) {
     if (!owner_) return;
     std::string text = format_number(value);
-    if (doc_.get(section, key) == text) return;
-    doc_.set(section, key, text);
-    dirty_ = true;
+    if (doc().get(section, key) == text) return;
+    if (!edited_) edited_ = std::make_unique<IniDoc>(*base_);
+    if (!edited_->set(section, key, text)) refused_ = true;   // a name the file cannot hold
 }
 
 bool SaveFile::Session::close() {
-    const SaveFile* owner = std::exchange(owner_, nullptr);
-    if (!owner || !dirty_) return true;
-    dirty_ = false;
-    return owner->store(doc_);
+    SaveFile* owner = std::exchange(owner_, nullptr);
+    if (!owner) return true;
+    base_.reset();
+    if (!edited_) return !refused_;
+    if (held_) {
+        edited_.reset();
+        return false;
+    }
+    return owner->store(std::move(edited_)) && !refused_;
 }
 
-SaveFile::Session SaveFile::open() const { return Session(this); }
-
-double SaveFile::read(const std::string& section, const std::string& key, double def) const {
+double SaveFile::read(const std::string& section, const std::string& key, double def) {
     return open().read(section, key, def);
 }
 
-bool SaveFile::write(const std::string& section, const std::string& key, double value) const {
+bool SaveFile::write(const std::string& section, const std::string& key, double value) {
     Session s = open();
     s.write(section, key, value);
     return s.close();
 }
 
-std::optional<std::string> SaveFile::read_raw(const std::string& section, const std::string& key) const {
-    return load().get(section, key);
+std::optional<std::string> SaveFile::read_raw(const std::string& section, const std::string& key) {
+    std::shared_ptr<const IniDoc> doc = load(nullptr);
+    if (!doc) return std::nullopt;
+    return doc->get(section, key);
 }
 
-std::vector<std::tuple<std::string, std::string, std::string>> SaveFile::entries() const {
-    return load().entries();
+std::vector<std::tuple<std::string, std::string, std::string>> SaveFile::entries() {
+    std::shared_ptr<const IniDoc> doc = load(nullptr);
+    if (!doc) return {};
+    return doc->entries();
 }
 
 } // namespace vel

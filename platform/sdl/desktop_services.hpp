@@ -12,7 +12,8 @@ namespace vel {
 
 class DesktopServices : public Services {
 public:
-    explicit DesktopServices(std::string save_dir) : dir_(std::move(save_dir)) {}
+    // Removes what an interrupted write of the game service's file left in the folder.
+    explicit DesktopServices(std::string save_dir);
     void open_url(const std::string& url) override;
     void message(const std::string& text) override;
     int dialog(const std::string& question) override;
@@ -31,8 +32,10 @@ public:
     static bool safe_link(const std::string& url);
 
 private:
-    std::string service_file() const { return dir_ + "/game_service.ini"; }
+    void update_service_file(const std::string& section, const std::string& key, double value, bool keep_max);
     std::string dir_;
+    bool told_unreadable_ = false;
+    bool told_unwritable_ = false;
     struct Answer { int handle; bool yes; };
     std::deque<Answer> answers_;
     int next_handle_ = 1;

@@ -146,6 +146,27 @@ TEST_F(EngineTest, AFadeOutDuringTheFadeInGoesDownFromWhereItIsAndRemoves) {
     EXPECT_LE(frames, 3);
 }
 
+// A long session counts its sounds without keeping every start: the counts stay exact,
+// and the dump's list holds the latest starts only.
+TEST_F(EngineTest, SoundStartsAreCountedAndOnlyTheLatestKept) {
+    const long n = static_cast<long>(Game::kRecentSounds) * 3 + 7;
+    for (long i = 0; i < n; ++i) {
+        g.play(i % 3 == 0 ? "button_click" : "fast_whoosh", 7, false);
+        if (i % 1000 == 0) g.frame();
+    }
+    EXPECT_EQ(g.sound_count("button_click"), (n + 2) / 3);
+    EXPECT_EQ(g.sound_count("fast_whoosh"), n - (n + 2) / 3);
+    EXPECT_EQ(g.sound_count("soundtrack"), 0);
+    EXPECT_EQ(g.sound_starts(), n);
+    EXPECT_EQ(g.sounds_since(0).size(), Game::kRecentSounds);
+    const auto last = g.sounds_since(n - 2);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[0].name, (n - 2) % 3 == 0 ? "button_click" : "fast_whoosh");
+    EXPECT_EQ(last[1].name, (n - 1) % 3 == 0 ? "button_click" : "fast_whoosh");
+    EXPECT_EQ(last[1].frame, g.frame_count());
+    EXPECT_TRUE(g.sounds_since(n).empty());
+}
+
 TEST(FadeFrame, ClampedAndUnclampedStepsReachTheirEnds) {
     struct E : Element { const char* kind() const override { return "e"; } } e;
     struct Case { FadeSteps steps; int frames_in; };

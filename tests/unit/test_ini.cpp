@@ -106,6 +106,52 @@ TEST(Ini, CrlfAndByteOrderMarkAreReadAndNotWrittenBack) {
     EXPECT_EQ(doc.serialize(), "[score_section]\nbest_score=8\n; note\nbar_type=\"1\"\n");
 }
 
+// A line ends at LF, CRLF or a lone CR, as Python reads it, and any number of leading
+// byte-order marks go: what a file means does not change when we write it back with LF.
+TEST(Ini, EveryLineEndingAndDoubledMarksMeanTheSameAfterAWrite) {
+    using E = std::tuple<std::string, std::string, std::string>;
+    const std::vector<E> expected = {{"score_section", "hard_currency", "120"}, {"score_section", "best_score", "9"}};
+    const char* texts[] = {
+        "[score_section]\r\nhard_currency=120\r\r\nbest_score=9\r\r\n",
+        "[score_section]\rhard_currency=120\rbest_score=9\r",
+        "\xEF\xBB\xBF\xEF\xBB\xBF[score_section]\nhard_currency=120\nbest_score=9\n",
+        "\xEF\xBB\xBF[score_section]\n\rhard_currency=120\r\n\nbest_score=9",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        IniDoc doc(text);
+        EXPECT_EQ(doc.entries(), expected);
+        EXPECT_EQ(IniDoc(doc.serialize()).entries(), expected);
+        ASSERT_TRUE(doc.set("score_section", "best_score", "10"));
+        const std::string written = doc.serialize();
+        EXPECT_EQ(written.find_first_of("\r"), std::string::npos);
+        EXPECT_EQ(written.find("\xEF\xBB\xBF"), std::string::npos);
+        EXPECT_EQ(written.find("[score_section]"), written.rfind("[score_section]"));
+        EXPECT_EQ(IniDoc(written).get("score_section", "hard_currency"), "120");
+        EXPECT_EQ(IniDoc(written).get("score_section", "best_score"), "10");
+    }
+}
+
+// What a file could not hold is refused, so that a set key is always found again after
+// the document is written and read back.
+TEST(Ini, SetRefusesWhatAFileCouldNotHold) {
+    struct Case { const char* section; const char* key; const char* value; };
+    const Case refused[] = {
+        {"a\nb", "k", "1"}, {"s", "k\r", "1"}, {"s", "k", "1\n[other]"}, {"s]", "k", "1"}, {" s", "k", "1"},
+        {"s", "", "1"}, {"s", "a=b", "1"}, {"s", ";k", "1"}, {"s", "#k", "1"}, {"s", "[k", "1"},
+        {"s", " k", "1"}, {"s", "k", "1 "}, {"s", "k", "\"quoted\""},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(testing::PrintToString(std::make_tuple(c.section, c.key, c.value)));
+        IniDoc doc("[s]\nk=0\n");
+        EXPECT_FALSE(doc.set(c.section, c.key, c.value));
+        EXPECT_EQ(doc.serialize(), "[s]\nk=0\n");
+    }
+    IniDoc doc;
+    EXPECT_TRUE(doc.set("odd [name", "key with spaces", "a = \"b"));
+    EXPECT_EQ(IniDoc(doc.serialize()).get("odd [name", "key with spaces"), "a = \"b");
+}
+
 TEST(Ini, TruncatedOrGarbledTextReadsWhatIsWhole) {
     // Cut off in the middle of a header, a key and a value.
     EXPECT_EQ(IniDoc("[score_sec").get("score_sec", "best_score"), std::nullopt);

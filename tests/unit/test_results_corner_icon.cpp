@@ -268,7 +268,7 @@ TEST(CornerIconMusic, LeavingABossFightSwapsTheBossMusicForTheSoundtrack) {
         auto* i = g.create<instant_restart_button>(0, 0);
         for (int f = 0; f < 5; ++f) g.frame();
         audio.calls.clear();
-        const size_t before = g.sound_log().size();
+        const long before = g.sound_starts();
         g.queue({InputEvent::Type::Press, 30, 30});
         g.frame();
         g.queue({InputEvent::Type::Release, 30, 30});
@@ -279,8 +279,7 @@ TEST(CornerIconMusic, LeavingABossFightSwapsTheBossMusicForTheSoundtrack) {
             EXPECT_FALSE(audio.playing("boss_soundtrack"));
             EXPECT_TRUE(audio.playing("soundtrack"));
             int restarts = 0;
-            for (size_t n = before; n < g.sound_log().size(); ++n) {
-                const SoundStart& s = g.sound_log()[n];
+            for (const SoundStart& s : g.sounds_since(before)) {
                 if (s.name == "soundtrack" && s.loop && s.priority == 7) ++restarts;
             }
             EXPECT_EQ(restarts, 1);
@@ -290,7 +289,7 @@ TEST(CornerIconMusic, LeavingABossFightSwapsTheBossMusicForTheSoundtrack) {
             // Sounds only: the icon leaves the music alone.
             EXPECT_TRUE(audio.playing("boss_soundtrack"));
             for (const auto& call : audio.calls) EXPECT_NE(std::get<0>(call), "soundtrack");
-            for (size_t n = before; n < g.sound_log().size(); ++n) EXPECT_NE(g.sound_log()[n].name, "soundtrack");
+            for (const SoundStart& s : g.sounds_since(before)) EXPECT_NE(s.name, "soundtrack");
         }
     }
 }

@@ -7,11 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +24,7 @@
 #include "engine/save_file.hpp"
 
 namespace fs = std::filesystem;
+using vel::FileStep;
 using vel::SaveFile;
 
 namespace {
@@ -33,6 +39,17 @@ std::string read_text(const std::string& path) {
 void write_text(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// The names in `dir` other than savedata.ini, sorted: what a write may have left behind.
+std::string others_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename() != "savedata.ini") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
+    return out;
 }
 
 class SaveFileTest : public testing::Test {
@@ -82,7 +99,7 @@ TEST_F(SaveFileTest, WritesAPlainFileThatReadsBack) {
     EXPECT_EQ(save.read("score_section", "best_score", 0), 12);
     EXPECT_EQ(save.read("score_section", "saved_date", 0), 46378.523611111);
     EXPECT_EQ(save.read_raw("sound_section", "playing"), "1");
-    EXPECT_FALSE(fs::exists(save.path() + ".tmp"));
+    EXPECT_EQ(others_in(root), "");
 }
 
 TEST_F(SaveFileTest, GarbledValuesAndFilesReadAsDefaults) {
@@ -107,15 +124,6 @@ TEST_F(SaveFileTest, GarbledValuesAndFilesReadAsDefaults) {
     EXPECT_EQ(s.read("score_section", "hard_currency", 0), 120);
     EXPECT_EQ(s.read("score_section", "current_lives", 7), 7);
     EXPECT_EQ(s.read("color_section", "color_scheme1", 1), 1);
-}
-
-TEST_F(SaveFileTest, AFolderInPlaceOfTheFileReadsDefaultsAndRefusesWrites) {
-    SaveFile save(root);
-    fs::create_directory(save.path());
-    EXPECT_EQ(save.read("score_section", "best_score", 3), 3);
-    EXPECT_FALSE(save.write("score_section", "best_score", 4));  // the rename itself fails
-    EXPECT_TRUE(fs::is_directory(save.path()));
-    EXPECT_FALSE(fs::exists(save.path() + ".tmp"));
 }
 
 TEST_F(SaveFileTest, WritingKeepsTheLinesItDoesNotChange) {
@@ -146,7 +154,7 @@ TEST_F(SaveFileTest, WritingKeepsTheLinesItDoesNotChange) {
 TEST_F(SaveFileTest, SessionReadsOnceAndWritesOnceAtClose) {
     SaveFile save(root);
     int renames = 0;
-    save.rename_fn = [&](const char* from, const char* to) { ++renames; return std::rename(from, to); };
+    save.fault_fn = [&](FileStep step) { renames += step == FileStep::rename; return 0; };
     save.write("score_section", "current_lives", 7);
     ASSERT_EQ(renames, 1);
 
@@ -180,7 +188,7 @@ TEST_F(SaveFileTest, FailedRenameLeavesTheOldFileWholeAndNoTempFile) {
     const std::string old_text = "; keep\n[score_section]\nhard_currency=120\ncurrent_lives=3\n";
     write_text(save.path(), old_text);
 
-    save.rename_fn = [](const char*, const char*) { errno = EACCES; return -1; };
+    save.fault_fn = [](FileStep step) { return step == FileStep::rename ? EACCES : 0; };
     {
         SaveFile::Session s = save.open();
         s.write("score_section", "hard_currency", 20);
@@ -189,13 +197,277 @@ TEST_F(SaveFileTest, FailedRenameLeavesTheOldFileWholeAndNoTempFile) {
     }
     EXPECT_FALSE(save.write("score_section", "current_lives", 2));
     EXPECT_EQ(read_text(save.path()), old_text);
-    EXPECT_FALSE(fs::exists(save.path() + ".tmp"));
+    EXPECT_EQ(others_in(root), "");
     EXPECT_EQ(save.read("score_section", "hard_currency", 0), 120);
 
-    save.rename_fn = [](const char* from, const char* to) { return std::rename(from, to); };
+    save.fault_fn = nullptr;
     EXPECT_TRUE(save.write("score_section", "current_lives", 2));
     EXPECT_EQ(save.read("score_section", "current_lives", 0), 2);
     EXPECT_EQ(save.read("score_section", "hard_currency", 0), 120);
+}
+
+namespace {
+
+// A save file a player would hate to lose, with a long comment so that reading it takes
+// more than one chunk (and an I/O error can strike part-way).
+std::string precious_file() {
+    return "; " + std::string(150000, 'n') + "\n"
+           "[score_section]\n"
+           "hard_currency=480\n"
+           "best_score=37\n"
+           "current_mission=22\n"
+           "campaign_available=1\n"
+           "mission_toggled=1\n"
+           "\n"
+           "[color_section]\n"
+           "color_scheme8=1\n";
+}
+
+// Fails the n-th use of `step` (counting from 1) and every later one with `error`.
+vel::FaultFn fail_from(FileStep step, int n, int error) {
+    auto seen = std::make_shared<int>(0);
+    return [=](FileStep s) { return s == step && ++*seen >= n ? error : 0; };
+}
+
+struct Told {
+    int unreadable = 0, unwritable = 0;
+    std::string why;
+    void attach(SaveFile& save) {
+        save.on_problem = [this](const SaveFile::Problem& p) {
+            (p.kind == SaveFile::Problem::Kind::unreadable ? unreadable : unwritable)++;
+            why = p.why;
+        };
+    }
+};
+
+} // namespace
+
+// A file that is there but cannot be read in full is never written over: the launch plays
+// on the defaults, every write is refused, and the file is what it was for a later launch.
+// Injected failures and files of the wrong type make this real when the tests run as root,
+// whom a mode-000 file does not stop.
+TEST_F(SaveFileTest, AFileThatCannotBeReadInFullIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        std::function<vel::FaultFn()> fault;
+        bool needs_non_root = false;
+    };
+    auto regular = [](const std::string& path) { write_text(path, precious_file()); };
+    const Case cases[] = {
+        {"an I/O error part-way", regular, [] { return fail_from(FileStep::read, 2, EIO); }},
+        {"refused at opening", regular, [] { return fail_from(FileStep::open, 1, EACCES); }},
+        {"mode 000", [&](const std::string& p) { regular(p); fs::permissions(p, fs::perms::none); }, nullptr, true},
+        {"larger than the limit", [](const std::string& p) {
+             std::string big = "[score_section]\nhard_currency=480\n";
+             while (big.size() <= SaveFile::kMaxBytes) big += "junk" + std::to_string(big.size()) + "=1\n";
+             write_text(p, big);
+         }, nullptr},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, nullptr},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); write_text(p + "/inside", "x"); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needs_non_root && geteuid() == 0) continue;   // root reads it anyway
+        const std::string dir = root + "/" + std::to_string(&c - cases);
+        fs::create_directories(dir);
+        c.make(dir + "/savedata.ini");
+        const fs::file_type type = fs::symlink_status(dir + "/savedata.ini").type();
+        const std::string before = type == fs::file_type::regular && !c.needs_non_root ? read_text(dir + "/savedata.ini") : "";
+        {
+            SaveFile save(dir);
+            Told told;
+            told.attach(save);
+            if (c.fault) save.fault_fn = c.fault();
+
+            // What the start-up does: switch mission mode off, pick a colour.
+            EXPECT_FALSE(save.write("score_section", "mission_toggled", 0));
+            EXPECT_FALSE(save.write("score_section", "last_color", 4));
+            {
+                SaveFile::Session s = save.open();
+                EXPECT_EQ(s.read("score_section", "hard_currency", 0), 0);
+                s.write("score_section", "hard_currency", 3);
+                EXPECT_EQ(s.read("score_section", "hard_currency", 0), 3);   // the session sees its own writes
+                EXPECT_FALSE(s.close());
+            }
+            EXPECT_TRUE(save.open().close());   // a reading opening has nothing to lose
+            EXPECT_TRUE(save.held());
+            EXPECT_EQ(told.unreadable, 1);
+            EXPECT_EQ(told.unwritable, 0);
+            EXPECT_FALSE(told.why.empty());
+
+            // Held for the whole launch, even once the file could be read.
+            save.fault_fn = nullptr;
+            if (c.needs_non_root) fs::permissions(dir + "/savedata.ini", fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(save.read("score_section", "best_score", 0), 0);
+            EXPECT_FALSE(save.write("score_section", "best_score", 1));
+            EXPECT_EQ(told.unreadable, 1);
+        }
+        EXPECT_EQ(fs::symlink_status(dir + "/savedata.ini").type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(read_text(dir + "/savedata.ini"), c.needs_non_root ? precious_file() : before);
+        }
+        if (type == fs::file_type::directory) {
+            EXPECT_EQ(read_text(dir + "/savedata.ini/inside"), "x");
+        }
+        EXPECT_EQ(others_in(dir), "");
+
+        // The next launch that can read it finds everything there.
+        if (type == fs::file_type::regular && before.size() < SaveFile::kMaxBytes) {
+            SaveFile next(dir);
+            EXPECT_EQ(next.read("score_section", "hard_currency", 0), 480);
+            EXPECT_TRUE(next.write("score_section", "mission_toggled", 0));
+            EXPECT_EQ(next.read("score_section", "best_score", 0), 37);
+        }
+    }
+}
+
+// A write that fails keeps the old file whole and leaves nothing behind; it is told once,
+// and told again only if writing fails anew after it had come back.
+TEST_F(SaveFileTest, AWriteThatFailsKeepsTheOldFileAndIsToldOnce) {
+    struct Case {
+        const char* name;
+        FileStep step;
+        int error;
+    };
+    const Case cases[] = {
+        {"full disk while writing", FileStep::write, ENOSPC},
+        {"I/O error at the flush", FileStep::flush, EIO},
+        {"read-only folder", FileStep::create, EROFS},
+        {"rename refused", FileStep::rename, EBUSY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root + "/" + std::to_string(&c - cases);
+        fs::create_directories(dir);
+        write_text(dir + "/savedata.ini", precious_file());
+        SaveFile save(dir);
+        Told told;
+        told.attach(save);
+        save.fault_fn = fail_from(c.step, 1, c.error);
+        for (int gems = 0; gems < 3; ++gems) EXPECT_FALSE(save.write("score_section", "hard_currency", gems));
+        EXPECT_EQ(read_text(save.path()), precious_file());
+        EXPECT_EQ(others_in(dir), "");
+        EXPECT_EQ(told.unwritable, 1);
+        EXPECT_EQ(told.why, std::generic_category().message(c.error));
+        EXPECT_FALSE(save.held());
+        EXPECT_EQ(save.read("score_section", "hard_currency", 0), 480);   // the game plays on, reading the old file
+
+        save.fault_fn = nullptr;
+        EXPECT_TRUE(save.write("score_section", "hard_currency", 5));
+        save.fault_fn = fail_from(c.step, 1, c.error);
+        EXPECT_FALSE(save.write("score_section", "hard_currency", 6));
+        EXPECT_EQ(told.unwritable, 2);
+        EXPECT_EQ(save.read("score_section", "hard_currency", 0), 5);
+        EXPECT_EQ(told.unreadable, 0);
+    }
+}
+
+// The same with a folder the game really may not write to (root may write anywhere).
+TEST_F(SaveFileTest, AReadOnlyFolderKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    write_text(root + "/savedata.ini", precious_file());
+    SaveFile save(root);
+    Told told;
+    told.attach(save);
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(save.write("score_section", "hard_currency", 1));
+    EXPECT_FALSE(save.write("score_section", "hard_currency", 2));
+    fs::permissions(root, fs::perms::owner_all);
+    EXPECT_EQ(read_text(save.path()), precious_file());
+    EXPECT_EQ(others_in(root), "");
+    EXPECT_EQ(told.unwritable, 1);
+    EXPECT_EQ(told.why, std::generic_category().message(EACCES));
+}
+
+// Whatever another program puts at the old fixed temporary name, a write neither follows
+// it nor fails on it; the next start clears what interrupted writes left, and nothing else.
+TEST_F(SaveFileTest, TemporaryNamesAreNeverFollowedAndStaleOnesAreCleared) {
+    const std::string dir = root + "/save";
+    const std::string victim = root + "/victim.txt";
+    write_text(victim, "someone else's file\n");
+    SaveFile save(dir);
+    fs::create_symlink(victim, dir + "/savedata.ini.tmp");
+    EXPECT_TRUE(save.write("score_section", "best_score", 12));
+    EXPECT_EQ(read_text(victim), "someone else's file\n");
+    EXPECT_EQ(fs::read_symlink(dir + "/savedata.ini.tmp"), victim);
+    EXPECT_EQ(read_text(save.path()), "[score_section]\nbest_score=12\n");
+
+    fs::remove(dir + "/savedata.ini.tmp");
+    fs::create_directory(dir + "/savedata.ini.tmp");
+    EXPECT_TRUE(save.write("score_section", "best_score", 13));
+    fs::remove(dir + "/savedata.ini.tmp");
+
+    // What a killed writer leaves (ours, old and new style), a link, and files that are not ours.
+    write_text(dir + "/savedata.ini.tmp", "half a file");
+    write_text(dir + "/savedata.ini.tmp-3kq9z1x0b7aa", "half a file");
+    fs::create_symlink(victim, dir + "/savedata.ini.tmp-link");
+    fs::create_directory(dir + "/savedata.ini.tmp-folder");
+    write_text(dir + "/savedata.ini.bak", "a player's backup");
+    write_text(dir + "/game_service.ini.tmp-abc", "not the save file's");
+    SaveFile next(dir);
+    EXPECT_EQ(others_in(dir), "game_service.ini.tmp-abc savedata.ini.bak savedata.ini.tmp-folder");
+    EXPECT_EQ(read_text(victim), "someone else's file\n");
+    EXPECT_EQ(next.read("score_section", "best_score", 0), 13);
+}
+
+TEST_F(SaveFileTest, ARewriteKeepsThePermissionsOfTheFile) {
+    SaveFile save(root);
+    ASSERT_TRUE(save.write("score_section", "best_score", 1));
+    fs::permissions(save.path(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(save.write("score_section", "best_score", 2));
+    EXPECT_EQ(fs::status(save.path()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A file read a thousand times a session is parsed once, yet every read sees the file as
+// it is now, even after another program rewrote it in place with the same size and time.
+TEST_F(SaveFileTest, AnUnchangedFileIsNotParsedAgain) {
+    SaveFile save(root);
+    write_text(save.path(), precious_file());
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(save.read("score_section", "hard_currency", 0), 480);
+    EXPECT_EQ(save.parses(), 1);
+
+    const auto time = fs::last_write_time(save.path());
+    std::string edited = precious_file();
+    edited.replace(edited.find("480"), 3, "481");
+    write_text(save.path(), edited);
+    fs::last_write_time(save.path(), time);
+    EXPECT_EQ(save.read("score_section", "hard_currency", 0), 481);
+    EXPECT_EQ(save.parses(), 2);
+
+    // What the game writes, it knows without parsing it back.
+    EXPECT_TRUE(save.write("score_section", "hard_currency", 482));
+    EXPECT_EQ(save.read("score_section", "hard_currency", 0), 482);
+    EXPECT_EQ(save.parses(), 2);
+}
+
+// Files that other editors leave: each key means the same at launch, after the game's
+// first rewrite, and to the reader that comes after.
+TEST_F(SaveFileTest, TheSameFileMeansTheSameBeforeAndAfterARewrite) {
+    const char* files[] = {
+        "\xEF\xBB\xBF\xEF\xBB\xBF[score_section]\r\nhard_currency=120\r\nbest_score=9\r\n",
+        "[score_section]\r\nhard_currency=120\r\r\nbest_score=9\r\r\n",
+        "[score_section]\rhard_currency=120\rbest_score=9\r",
+        "\xEF\xBB\xBF[score_section]\nhard_currency = \"120\"\r\n\rbest_score=9",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        write_text(root + "/savedata.ini", text);
+        SaveFile save(root);
+        const auto before = save.entries();
+        EXPECT_EQ(save.read("score_section", "hard_currency", 0), 120);
+        EXPECT_EQ(save.read("score_section", "best_score", 0), 9);
+        ASSERT_TRUE(save.write("score_section", "tutorial", 0));
+        auto after = save.entries();
+        after.erase(std::remove(after.begin(), after.end(), std::make_tuple(std::string("score_section"),
+                                                                             std::string("tutorial"), std::string("0"))),
+                    after.end());
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(save.read("score_section", "hard_currency", 0), 120);
+        const std::string written = read_text(save.path());
+        EXPECT_EQ(written.find("[score_section]"), written.rfind("[score_section]")) << written;
+        EXPECT_EQ(written.find('\r'), std::string::npos);
+    }
 }
 
 // A writer killed at any moment leaves either the file before its write or the file after
