@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include "engine/save_file.hpp"
+#include "platform/platform.hpp"
 
 namespace vel {
 
@@ -277,8 +278,8 @@ void Game::notice(const std::string& text, int frames) {
 void Game::draw_notice() {
     if (notice_frames_ <= 0) return;
     --notice_frames_;
-    // A dark band across the foot of the canvas, clear of the buttons' column, fading out
-    // over its last half second.
+    // A dark band across the foot of the canvas, below the lowest buttons, fading out over
+    // its last half second.
     const double fade = std::min(1.0, notice_frames_ / 30.0);
     // Whatever the elements left set stays set for the next frame's first element.
     const Color color = draw.color();
@@ -287,8 +288,10 @@ void Game::draw_notice() {
     const HAlign halign = draw.halign();
     const VAlign valign = draw.valign();
     draw.set_font(Font::instructions_font);
-    const double h = draw.text_height(notice_) + 24;
-    const double bottom = 1280 - 16;
+    // Wrapped only where the canvas is too narrow for one line.
+    const double wrap = st.view_width - 24;
+    const double h = (draw.metrics() ? draw.metrics()->text_height(Font::instructions_font, notice_, -1, wrap) : 0) + 14;
+    const double bottom = 1280;
     draw.set_alpha(0.75 * fade);
     draw.set_color(Color{0, 0, 0});
     draw.rect(0, bottom - h, st.view_width, bottom);
@@ -296,7 +299,7 @@ void Game::draw_notice() {
     draw.set_color(Color{255, 255, 255});
     draw.set_halign(HAlign::center);
     draw.set_valign(VAlign::middle);
-    draw.text(st.view_width / 2, bottom - h / 2, notice_);
+    draw.text_ext(st.view_width / 2, bottom - h / 2, notice_, -1, wrap);
     draw.set_color(color);
     draw.set_alpha(alpha);
     draw.set_font(font);
