@@ -82,6 +82,7 @@ bool IniDoc::writable(const std::string& section, const std::string& key, const 
     if (section.find(']') != std::string::npos) return false;
     if (key.empty() || key.find('=') != std::string::npos) return false;
     if (key.front() == ';' || key.front() == '#' || key.front() == '[') return false;
+    if (key.rfind("\xEF\xBB\xBF", 0) == 0) return false;   // on the first line, read as a byte-order mark
     if (value_text.size() >= 2 && value_text.front() == '"' && value_text.back() == '"') return false;
     return true;
 }

@@ -39,8 +39,8 @@ public:
     // again after a write and a read (see writable()).
     bool set(const std::string& section, const std::string& key, const std::string& value_text);
     // No line breaks anywhere, no spaces around any of the three; a section without `]`;
-    // a key that is not empty, holds no `=` and does not start with `;`, `#` or `[`; a
-    // value not wrapped in quotes.
+    // a key that is not empty, holds no `=` and does not start with `;`, `#`, `[` or a
+    // byte-order mark; a value not wrapped in quotes.
     static bool writable(const std::string& section, const std::string& key, const std::string& value_text);
 
     // (section, key, value) of every key line, in file order; values as get() gives them.

@@ -139,7 +139,7 @@ TEST(Ini, SetRefusesWhatAFileCouldNotHold) {
     const Case refused[] = {
         {"a\nb", "k", "1"}, {"s", "k\r", "1"}, {"s", "k", "1\n[other]"}, {"s]", "k", "1"}, {" s", "k", "1"},
         {"s", "", "1"}, {"s", "a=b", "1"}, {"s", ";k", "1"}, {"s", "#k", "1"}, {"s", "[k", "1"},
-        {"s", " k", "1"}, {"s", "k", "1 "}, {"s", "k", "\"quoted\""},
+        {"s", " k", "1"}, {"s", "k", "1 "}, {"s", "k", "\"quoted\""}, {"", "\xEF\xBB\xBFk", "1"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(testing::PrintToString(std::make_tuple(c.section, c.key, c.value)));
