@@ -40,7 +40,8 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, const Fault
 
 // Replaces dir/name with `data` as described above. True once the new file is in place.
 // On false nothing at dir/name has changed, no temporary file is left, and `why` (when
-// given) says what failed. The new file keeps the permissions of the one it replaces.
+// given) says what failed. On POSIX systems the new file keeps the permission bits of the
+// one it replaces (on Windows it takes the folder's, as any new file does).
 bool replace_file(const std::string& dir, const std::string& name, const std::string& data,
                   std::string* why = nullptr, const FaultFn& fault = {});
 

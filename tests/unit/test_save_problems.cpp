@@ -16,6 +16,7 @@
 
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
+#include "platform/sdl/desktop_services.hpp"
 
 namespace fs = std::filesystem;
 
@@ -163,6 +164,41 @@ TEST(SaveProblems, TheProgramPlaysOnAndSaysSoOnce) {
         fs::remove_all(dir);
         fs::remove(script);
     }
+}
+
+// The desktop's local game service keeps its file the same way: what an interrupted write
+// left goes at start, a link at the old temporary name is not followed, and a file it
+// cannot read is left as it is.
+TEST(SaveProblems, TheLocalGameServiceFileIsKeptTheSameWay) {
+    const std::string dir = test::fresh_dir("service-file");
+    const std::string victim = dir + "/victim.txt";
+    write_text(victim, "someone else's file\n");
+    write_text(dir + "/game_service.ini.tmp-half", "[achiev");
+    {
+        DesktopServices services(dir);
+        EXPECT_FALSE(fs::exists(dir + "/game_service.ini.tmp-half"));
+        fs::create_symlink(victim, dir + "/game_service.ini.tmp");
+        services.post_achievement("ACH_SPECIALS_1");
+        services.post_score("LB_CLASSIC_BEST", 37);
+        services.post_score("LB_CLASSIC_BEST", 12);   // the best stays
+        EXPECT_EQ(read_text(dir + "/game_service.ini"),
+                  "[achievements]\nACH_SPECIALS_1=1\n\n[leaderboards]\nLB_CLASSIC_BEST=37\n");
+        EXPECT_EQ(read_text(victim), "someone else's file\n");
+    }
+    fs::remove(dir + "/game_service.ini");
+    ASSERT_EQ(mkfifo((dir + "/game_service.ini").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    {
+        DesktopServices services(dir);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/game_service.ini.tmp")));
+        services.post_achievement("ACH_SPECIALS_2");
+        services.post_score("LB_CLASSIC_BEST", 40);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(err, "velmora: cannot read " + dir + "/game_service.ini"), 1) << err;
+    EXPECT_EQ(fs::symlink_status(dir + "/game_service.ini").type(), fs::file_type::fifo);
+    EXPECT_EQ(read_text(victim), "someone else's file\n");
+    fs::remove_all(dir);
 }
 
 } // namespace
