@@ -50,7 +50,7 @@ struct SoundStart {
 
 // What the notice says when the save file cannot be read, or cannot be written.
 inline constexpr const char* kSaveUnreadableNotice = "Could not read saved progress: not saving";
-inline constexpr const char* kSaveUnwritableNotice = "Progress is not being saved.";
+inline constexpr const char* kSaveUnwritableNotice = "Progress is not being saved";
 
 struct Platform {
     TextMetrics* metrics = nullptr;

@@ -533,6 +533,9 @@ TEST_F(SaveFileTest, KilledWriterLeavesTheOldOrTheNewFile) {
         last = *gen;
     }
     EXPECT_GT(last, 0) << "the writer never finished a write";
+    // The temporary files of killed writes go at the next start.
+    SaveFile next(root);
+    EXPECT_EQ(others_in(root), "probe");
 }
 
 #ifndef VELMORA_TEST_DIR
