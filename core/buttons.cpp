@@ -56,11 +56,11 @@ void button_parent::on_update() {
         x = home_x();
         y = home_y();
     }
-    fade();
+    fade.frame(*this);
 }
 
 void button_parent::on_draw() {
-    draw_button_face(g(), x, y, w, h, pressed_offset(), animation_var, caption);
+    draw_button_face(g(), x, y, w, h, pressed_offset(), fade.level, caption);
 }
 
 double icon_button_parent::place_x(const Game& g, int c, int n) {
@@ -88,11 +88,11 @@ void icon_button_parent::on_update() {
         x = place_x(g(), static_cast<int>(column), static_cast<int>(columns));
         y = place_y();
     }
-    fade();
+    fade.frame(*this);
 }
 
 void icon_button_parent::on_draw() {
-    draw_icon_face(g(), x, y, w, h, pressed_offset(), animation_var, assets::chalice_medium, icon_frame());
+    draw_icon_face(g(), x, y, w, h, pressed_offset(), fade.level, assets::chalice_medium, icon_frame());
 }
 
 void top_row_button_parent::on_create() {
@@ -109,12 +109,12 @@ void top_row_button_parent::on_draw() {
     const double p = pressed_offset();
     const Color frame = g().st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255};
     d.set_color(frame);
-    d.set_alpha(animation_var);
+    d.set_alpha(fade.level);
     d.rect(x, y + p, x + w, y + h + p);
     do_colors(g());
     d.set_alpha(1);
     d.rect(x + 5, y + 5 + p, x + w - 5, y + h - 5 + p);
-    d.sprite(assets::chalice_medium, icon_frame(), x + w * 0.5, y + h * 0.5 + p, 1, 1, 0, animation_var);
+    d.sprite(assets::chalice_medium, icon_frame(), x + w * 0.5, y + h * 0.5 + p, 1, 1, 0, fade.level);
     d.set_alpha(1);
 }
 

@@ -24,17 +24,10 @@ void draw_icon_face(Game& g, double x, double y, double w, double h, double p, d
 class parent_painter : public Element {
 public:
     const char* kind() const override { return "parent_painter"; }
-    void on_update() override { fade(); }
-    void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
-    }
-    virtual FadeSteps fade_steps() const { return {1, 0.14, 0.14, true}; }
-    // One frame of the lifecycle; true when the painter has just been removed.
-    bool fade() { return fade_frame(*this, animation_var, animation_mode, fade_steps()); }
+    void on_update() override { fade.frame(*this); }
+    void fields(FieldVisitor& v) override { fade.fields(v); }
 
-    double animation_var = 0;
-    double animation_mode = 1;
+    Fade fade{{1, 0.14, 0.14, true}};
 };
 
 // Everything tappable. A kind states its fade steps, its protocol variant and its action.
@@ -43,30 +36,25 @@ public:
     const char* kind() const override { return "button"; }
     int depth() const override { return kDepthButtons; }
     void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
+        fade.fields(v);
         v.field("active", active);
     }
 
-    void on_update() override { fade(); }
+    void on_update() override { fade.frame(*this); }
     void on_press() override;
     void on_leave() override { if (active == 1) active = 0; }
     void on_release() override;
     void on_release_anywhere() override { if (resets_on_release_anywhere() && active == 1) active = 0; }
 
     // Variants.
-    virtual FadeSteps fade_steps() const { return {1, 0.2, 0.2, false}; }
-    virtual bool shown_for_press() const { return level_is(animation_var, fade_steps().full); }
-    virtual bool shown_for_release() const { return level_is(animation_var, fade_steps().full); }
+    virtual bool shown_for_press() const { return fade.shown(); }
+    virtual bool shown_for_release() const { return fade.shown(); }
     virtual bool resets_on_release_anywhere() const { return false; }
     virtual bool help_guarded() const { return false; }
     virtual void action() {}
     virtual double pressed_offset() const { return 10.0 * std::fmod(active, 2.0); }
 
-    bool fade() { return fade_frame(*this, animation_var, animation_mode, fade_steps()); }
-
-    double animation_var = 0;
-    double animation_mode = 1;
+    Fade fade{{1, 0.2, 0.2, false}};
     double active = 0;
 };
 
@@ -126,10 +114,10 @@ public:
 // The small buttons of the title screen's top row: full level 0.25, in by 0.1, out by 0.05.
 class top_row_button_parent : public parent_micro_button {
 public:
+    top_row_button_parent() { fade.steps = {0.25, 0.1, 0.05, true}; }
     const char* kind() const override { return "top_row_button_parent"; }
     void on_create() override;
     void on_draw() override;
-    FadeSteps fade_steps() const override { return {0.25, 0.1, 0.05, true}; }
     virtual int icon_frame() const { return 0; }
     double slot = 0, slots = 4;
 };
@@ -138,10 +126,10 @@ public:
 // whenever the level is 0.25, whatever `active` was.
 class corner_icon_parent : public parent_micro_button {
 public:
+    corner_icon_parent() { fade.steps = {0.25, 0.05, 0.05, true}; }
     const char* kind() const override { return "corner_icon_parent"; }
     void on_create() override;
-    void on_press() override { if (level_is(animation_var, 0.25)) active = 1; }
-    FadeSteps fade_steps() const override { return {0.25, 0.05, 0.05, true}; }
+    void on_press() override { if (fade.shown()) active = 1; }
     double which = 0;   // 0 the first corner place, 1 the second
 };
 

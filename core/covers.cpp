@@ -9,13 +9,12 @@ namespace vel {
 void fill_canvas(Game& g) { g.draw.rect(0, 0, g.st.view_width, 1280); }
 
 void ExitCover::on_update() {
-    if (animation_var < 1 && !level_is(animation_var, 1)) animation_var += step_;
-    if (level_is(animation_var, 1) || animation_var > 1) g().goto_room(to_);
+    if (fade.rise() || fade.level > 1) g().goto_room(to_);
 }
 
 void ExitCover::on_draw() {
     do_colors(g());
-    g().draw.set_alpha(std::min(1.0, animation_var));
+    g().draw.set_alpha(std::min(1.0, fade.level));
     fill_canvas(g());
     g().draw.set_alpha(1);
 }
@@ -30,12 +29,11 @@ void exiter_to_campaign::on_create() {
 }
 
 void exiter_to_campaign::on_update() {
-    if (animation_var < 1 && !level_is(animation_var, 1)) {
-        animation_var += 0.1;
-        if (g().audio().playing("boss_soundtrack"))
-            g().audio().volume("boss_soundtrack", std::max(0.0, 1 - animation_var), 0);
-    }
-    if (level_is(animation_var, 1)) {
+    const bool rising = fade.level < 1 && !fade.shown();
+    const bool opaque = fade.rise();   // not at 3, where the new colour covers the screen
+    if (rising && g().audio().playing("boss_soundtrack"))
+        g().audio().volume("boss_soundtrack", std::max(0.0, 1 - fade.level), 0);
+    if (opaque) {
         if (g().audio().playing("boss_soundtrack")) {
             g().audio().stop("boss_soundtrack");
             g().audio().stop("soundtrack");
@@ -46,7 +44,7 @@ void exiter_to_campaign::on_update() {
         if (change_color == 1) {
             g().st.pallete = new_color;
             set_timer(9, 10);
-            animation_var = 3;   // covered in the new colour; this step is not repeated
+            fade.level = 3;   // covered in the new colour; this step is not repeated
         } else {
             g().goto_room(RoomId::Mission_Room);
         }
@@ -60,19 +58,18 @@ void exiter_to_campaign::on_timer(int n) {
 void exiter_to_campaign::on_draw() {
     if (change_color == 1) pick_new_color(g(), new_color);
     else do_colors(g());
-    g().draw.set_alpha(std::min(1.0, animation_var));
+    g().draw.set_alpha(std::min(1.0, fade.level));
     fill_canvas(g());
     g().draw.set_alpha(1);
 }
 
 void EntryCover::on_update() {
-    if (animation_var > 0 && !level_is(animation_var, 0)) animation_var -= std::min(animation_speed, animation_var);
-    if (level_is(animation_var, 0) || animation_var <= 0) destroy();
+    if (fade.fall() || fade.level < 0) destroy();
 }
 
 void EntryCover::on_draw() {
     do_colors(g());
-    g().draw.set_alpha(std::max(0.0, std::min(1.0, animation_var)));
+    g().draw.set_alpha(std::max(0.0, std::min(1.0, fade.level)));
     fill_canvas(g());
     g().draw.set_alpha(1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The fades between screens: an exit cover fills the canvas with the scheme colour and
 // then changes screen; an entry cover starts opaque and clears.
+#include "core/fade.hpp"
 #include "core/layout.hpp"
 #include "engine/element.hpp"
 
@@ -8,16 +9,15 @@ namespace vel {
 
 class ExitCover : public Element {
 public:
-    ExitCover(RoomId to, double step) : to_(to), step_(step) {}
+    ExitCover(RoomId to, double step) : fade({1, step, step, false}, 0, Fade::kIn, kLevelOnly), to_(to) {}
     int depth() const override { return kDepthExitCover; }
     void on_update() override;
     void on_draw() override;
-    void fields(FieldVisitor& v) override { v.field("animation_var", animation_var); }
-    double animation_var = 0;
+    void fields(FieldVisitor& v) override { fade.fields(v); }
+    Fade fade;
 
 private:
     RoomId to_;
-    double step_;
 };
 
 struct extra_exitter : ExitCover {
@@ -44,29 +44,23 @@ public:
     void on_timer(int n) override;
     void on_draw() override;
     void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
+        fade.fields(v);
         v.field("change_color", change_color);
         v.field("new_color", new_color);
     }
-    double animation_var = 0;
+    Fade fade{{1, 0.1, 0.1, false}, 0, Fade::kIn, kLevelOnly};
     double change_color = 0;
     double new_color = 0;
 };
 
 class EntryCover : public Element {
 public:
-    explicit EntryCover(double step) : animation_speed(step) {}
+    explicit EntryCover(double step) : fade({1, step, step, true}, 1, Fade::kOut, kWithSpeed) {}
     int depth() const override { return kDepthEntryCover; }
     void on_update() override;
     void on_draw() override;
-    void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
-        v.field("animation_speed", animation_speed);
-    }
-    double animation_var = 1;
-    double animation_mode = 2;
-    double animation_speed;
+    void fields(FieldVisitor& v) override { fade.fields(v); }
+    Fade fade;
 };
 
 struct beginner : EntryCover {

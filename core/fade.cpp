@@ -4,18 +4,35 @@
 
 namespace vel {
 
-bool fade_frame(Element& e, double& var, double& mode, const FadeSteps& s) {
-    if (mode == 1 && var < s.full && !level_is(var, s.full))
-        var += s.clamped ? std::min(s.in, s.full - var) : s.in;
-    if (mode == 2 && var > 0 && !level_is(var, 0))
-        var -= s.clamped ? std::min(s.out, var) : s.out;
-    if (mode == 1 && level_is(var, s.full)) mode = 0;
-    if (mode == 2 && level_is(var, 0)) {
-        mode = 0;
-        e.destroy();
-        return true;
+bool Fade::rise() {
+    if (level < steps.full && !level_is(level, steps.full))
+        level += steps.clamped ? std::min(steps.in, steps.full - level) : steps.in;
+    return level_is(level, steps.full);
+}
+
+bool Fade::fall() {
+    const double step = out_step();
+    if (level > 0 && !level_is(level, 0)) level -= steps.clamped ? std::min(step, level) : step;
+    return level_is(level, 0);
+}
+
+Fade::Event Fade::frame(Element& owner) {
+    if (mode == kIn && rise()) {
+        mode = kRest;
+        return Event::arrived;
     }
-    return false;
+    if (mode == kOut && fall()) {
+        mode = kRest;
+        owner.destroy();
+        return Event::removed;
+    }
+    return Event::none;
+}
+
+void Fade::fields(FieldVisitor& v) {
+    v.field(names_.level, level);
+    if (names_.mode) v.field(names_.mode, mode);
+    if (names_.speed) v.field(names_.speed, steps.in);
 }
 
 } // namespace vel

@@ -23,12 +23,6 @@ double target_in_steps(const GameState& st) {
     return st.mission_boss[sel] == 1 ? target / st.mission_bdecreased[sel] : target;
 }
 
-// Fades in by 0.1 per frame; true on the frame on which it arrives.
-bool fade_in_tenth(double& var) {
-    if (var < 1 && !level_is(var, 1)) var += 0.1;
-    return level_is(var, 1);
-}
-
 void draw_number(Game& g, double x, double y, double alpha, double value) {
     Draw& d = g.draw;
     d.set_color({255, 255, 255});
@@ -48,17 +42,14 @@ void score_counter_title::on_create() {
 }
 
 void score_counter_title::on_update() {
-    if (animation_mode == 1 && fade_in_tenth(animation_var)) {
-        animation_mode = 0;
-        g().create<score_counter>(0, 0);
-    }
+    if (fade.frame(*this) == Fade::Event::arrived) g().create<score_counter>(0, 0);
 }
 
 void score_counter_title::on_draw() {
     Game& game = g();
     Draw& d = game.draw;
     const double cx = game.st.view_width * 0.25;
-    const double a = std::min(1.0, animation_var);
+    const double a = std::min(1.0, fade.level);
     if (game.st.mission_toggled != 1) {
         d.sprite(assets::bigger_chalice, 0, cx, kChaliceY, 1, 1, 0, a);
         return;
@@ -89,11 +80,11 @@ void score_counter::on_create() {
 }
 
 void score_counter::on_update() {
-    if (animation_mode != 1) return;
-    const bool shown = fade_in_tenth(animation_var);
+    if (fade.mode != Fade::kIn) return;
+    const bool shown = fade.rise();
     if (reducing < 50) reducing += std::min(5.0, 50 - reducing);
     if (shown && reducing == 50) {
-        animation_mode = 3;
+        fade.mode = kCounting;
         set_timer(0, static_cast<int>(score_count_pause));
     }
 }
@@ -125,20 +116,17 @@ void score_counter::on_timer(int n) {
 }
 
 void score_counter::on_draw() {
-    draw_number(g(), g().st.view_width * 0.25, kNumberY + reducing, animation_var, score_count);
+    draw_number(g(), g().st.view_width * 0.25, kNumberY + reducing, fade.level, score_count);
 }
 
 void high_counter_title::on_update() {
-    if (animation_mode == 1 && fade_in_tenth(animation_var)) {
-        animation_mode = 0;
-        g().create<high_counter>(0, 0);
-    }
+    if (fade.frame(*this) == Fade::Event::arrived) g().create<high_counter>(0, 0);
 }
 
 void high_counter_title::on_draw() {
     const int frame = g().st.mission_toggled == 1 ? 5 : 4;
     g().draw.sprite(assets::bigger_chalice, frame, g().st.view_width * 0.75, kChaliceY, 1, 1, 0,
-                    std::min(1.0, animation_var));
+                    std::min(1.0, fade.level));
 }
 
 void high_counter::on_create() {
@@ -147,18 +135,18 @@ void high_counter::on_create() {
 }
 
 void high_counter::on_update() {
-    if (animation_mode != 1) return;
-    const bool shown = fade_in_tenth(animation_var);
+    if (fade.mode != Fade::kIn) return;
+    const bool shown = fade.rise();
     if (reducing < 50) reducing += std::min(5.0, 50 - reducing);
     if (shown && reducing == 50) {
-        animation_mode = 3;
+        fade.mode = kCounted;
         if (g().st.mission_toggled == 1) g().create<score_counter_title>(0, 0);
     }
 }
 
 void high_counter::on_draw() {
     const GameState& st = g().st;
-    draw_number(g(), st.view_width * 0.75, kNumberY + reducing, animation_var,
+    draw_number(g(), st.view_width * 0.75, kNumberY + reducing, fade.level,
                 st.mission_toggled == 1 ? mission_target : st.best_score);
 }
 

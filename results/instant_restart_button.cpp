@@ -21,10 +21,6 @@ void instant_restart_button::on_create() {
     // Beside the sound icon when there is one.
     which = g().count_kind("sound_options") > 0 ? 1 : 0;
     corner_icon_parent::on_create();
-    really = 0;
-    active = 0;
-    animation_var = 0;
-    animation_mode = 1;
 }
 
 void instant_restart_button::on_press() {
@@ -37,7 +33,7 @@ void instant_restart_button::on_press() {
 
 void instant_restart_button::leave() {
     Game& game = g();
-    if (game.count_kind("ultimate_cutscene") > 0 || help_on_screen(game) || !level_is(animation_var, 0.25))
+    if (game.count_kind("ultimate_cutscene") > 0 || help_on_screen(game) || !fade.shown())
         return;
     if (active == 1) {
         active = 3;
@@ -73,7 +69,7 @@ void instant_restart_button::on_back_key() {
     // The ending's story screen blocks the key as it blocks the tap: counted up to 2 under it,
     // the key would hide the icon for good and leave nothing that could ever leave the map.
     if (help_on_screen(game) || game.count_kind("ultimate_cutscene") > 0 ||
-        game.count_kind("extra_exitter") > 0 || !level_is(animation_var, 0.25))
+        game.count_kind("extra_exitter") > 0 || !fade.shown())
         return;
     // Locked, or already leaving: in mission mode the exit cover is the campaign one, which
     // the test above does not see, and a third key would start a second exit with its click.
@@ -100,7 +96,7 @@ void instant_restart_button::on_timer(int n) {
 void instant_restart_button::on_draw() {
     if (hidden == 1 || g().count_kind("realhelp_cutscene") > 0) return;
     const int frame = (really == 1 ? 4 : 3) + 5 * static_cast<int>(g().st.bar_type);
-    g().draw.sprite(assets::hud_buttons, frame, x, y, 1, 1, 0, animation_var);
+    g().draw.sprite(assets::hud_buttons, frame, x, y, 1, 1, 0, fade.level);
 }
 
 } // namespace vel

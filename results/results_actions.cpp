@@ -35,7 +35,7 @@ void icon_button::on_create() {
 void icon_button::on_update() {
     // Follows changes of the column's offset, as the main button does.
     place();
-    fade();
+    fade.frame(*this);
 }
 
 // The leaderboards and the achievements come with the game service; until then these two
@@ -55,9 +55,9 @@ void share_button::action() {
     // After a lost mission: back to the campaign map. The main button stays until the
     // screen changes.
     active = 2;
-    for (auto* b : game.all<highscore_button>()) b->animation_mode = 2;
-    for (auto* b : game.all<achievements_button>()) b->animation_mode = 2;
-    for (auto* b : game.all<share_button>()) b->animation_mode = 2;
+    for (auto* b : game.all<highscore_button>()) b->fade.fade_out();
+    for (auto* b : game.all<achievements_button>()) b->fade.fade_out();
+    for (auto* b : game.all<share_button>()) b->fade.fade_out();
     game.create<exiter_to_campaign>(0, 0);
 }
 
@@ -71,7 +71,7 @@ std::string restart_button::current_caption() const {
 void restart_button::on_update() {
     caption = current_caption();
     button_parent::on_update();
-    if (!level_is(animation_var, 1)) return;
+    if (!fade.shown()) return;
     auto* rc = g().find<results_controller>();
     if (rc && rc->rating_triggered == 1) {
         rc->rating_triggered = 3;
@@ -85,7 +85,7 @@ void restart_button::on_create() {
 }
 
 void restart_button::on_draw() {
-    draw_button_face(g(), x, y, w, h, pressed_offset(), animation_var, current_caption());
+    draw_button_face(g(), x, y, w, h, pressed_offset(), fade.level, current_caption());
 }
 
 void restart_button::action() {
@@ -93,10 +93,10 @@ void restart_button::action() {
     const GameState& st = game.st;
     game.play("button_click");
     active = 3;
-    animation_mode = 2;
-    for (auto* b : game.all<highscore_button>()) b->animation_mode = 2;
-    for (auto* b : game.all<share_button>()) b->animation_mode = 2;
-    for (auto* b : game.all<achievements_button>()) b->animation_mode = 2;
+    fade.fade_out();
+    for (auto* b : game.all<highscore_button>()) b->fade.fade_out();
+    for (auto* b : game.all<share_button>()) b->fade.fade_out();
+    for (auto* b : game.all<achievements_button>()) b->fade.fade_out();
     // A new classic run, or a new attempt at a lost entry while lives are left; otherwise
     // the campaign map (the next entry, or the refill of lives).
     if (st.mission_toggled != 1 || (st.current_score > 0 && st.current_lives > 0))
@@ -129,10 +129,7 @@ void new_game::on_create() {
 }
 
 void new_game::on_update() {
-    if (animation_mode != 1) return;
-    if (animation_var < 1 && !level_is(animation_var, 1)) animation_var += animation_speed;
-    if (level_is(animation_var, 1)) {
-        animation_mode = 0;
+    if (fade.frame(*this) == Fade::Event::arrived) {
         destroy_particle_layer(g());
         g().goto_room(RoomId::Main_Room);
     }
@@ -140,7 +137,7 @@ void new_game::on_update() {
 
 void new_game::on_draw() {
     do_colors(g());
-    g().draw.set_alpha(std::min(1.0, animation_var));
+    g().draw.set_alpha(std::min(1.0, fade.level));
     fill_canvas(g());
     g().draw.set_alpha(1);
 }

@@ -20,8 +20,6 @@ void results_controller::on_create() {
     GameState& st = game.st;
     game.seed_from_clock();
     do_scaling(game);
-    animation_var = 1;
-    animation_mode = 1;
     line_growing = 0;
     st.button_increment = 40;
     // Scheme 13 has no dark track; the style stays as stored.
@@ -45,7 +43,7 @@ bool results_controller::chain_complete() const {
         return c && c->score_count >= c->count_to_do;
     }
     const high_counter* h = g().find<high_counter>();
-    return h && h->animation_mode == 3;
+    return h && h->fade.mode == high_counter::kCounted;
 }
 
 void results_controller::on_update() {
@@ -56,14 +54,15 @@ void results_controller::on_update() {
     while (game.services().poll_dialog(handle, yes))
         if (msg >= 0 && handle == msg && yes) game.services().open_url(setting("GAME_STORE_PAGE"));
 
-    if (animation_mode == 1 && level_is(animation_var, 1)) {
-        animation_mode = 2;
+    // Shown from the start: the first frame brings the first chalice.
+    if (fade.mode == Fade::kIn && fade.rise()) {
+        fade.mode = kWaitingForCounters;
         if (game.st.mission_toggled == 1) game.create<high_counter_title>(0, 0);
         else game.create<score_counter_title>(0, 0);
     }
     if (chain_complete() && line_growing < 700) line_growing += std::min(40.0, 700 - line_growing);
-    if (animation_mode == 2 && line_growing == 700) {
-        animation_mode = 0;
+    if (fade.mode == kWaitingForCounters && line_growing == 700) {
+        fade.mode = Fade::kRest;
         game.create<verdict>(0, 0);
     }
 }
@@ -76,7 +75,7 @@ void results_controller::on_draw() {
     d.set_alpha(1);
     fill_canvas(game);
     d.set_color({255, 255, 255});
-    d.set_alpha(animation_var);
+    d.set_alpha(fade.level);
     d.rect(vw / 2 - 3, -5, vw / 2 + 3, line_growing);
     d.set_alpha(1);
 }

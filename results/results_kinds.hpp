@@ -23,8 +23,7 @@ public:
     void on_draw() override;
     void on_room_end() override;
     void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
+        fade.fields(v);
         v.field("line_growing", line_growing);
         v.field("rating_triggered", rating_triggered);
         v.field("msg", msg);
@@ -32,8 +31,9 @@ public:
     // True once the chain has counted everything it counts.
     bool chain_complete() const;
 
-    double animation_var = 1;
-    double animation_mode = 1;
+    // Always at full; its mode is the screen's phase: 1 starting, 2 counting, 0 verdict made.
+    static constexpr double kWaitingForCounters = 2;
+    Fade fade{{1, 1, 1, false}, 1, Fade::kIn};
     double line_growing = 0;
     double rating_triggered = 0;   // 0 nothing due, 1 the rating prompt is due, 3 it has been shown
     double msg = -1;               // handle of the rating prompt's dialog; -1 while none is open
@@ -54,13 +54,11 @@ public:
     void on_update() override;
     void on_draw() override;
     void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
+        fade.fields(v);
         v.field("sprite_parts", sprite_parts);
         v.field("parts_to_fill", parts_to_fill);
     }
-    double animation_var = 0;
-    double animation_mode = 1;
+    Fade fade{{1, 0.1, 0.1, false}};
     double sprite_parts = 0;
     double parts_to_fill = 0;
 };
@@ -75,15 +73,14 @@ public:
     void on_timer(int n) override;
     void on_draw() override;
     void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
+        fade.fields(v);
         v.field("reducing", reducing);
         v.field("score_count", score_count);
         v.field("score_count_pause", score_count_pause);
         v.field("count_to_do", count_to_do);
     }
-    double animation_var = 0;
-    double animation_mode = 1;   // 1 fading in, 0 shown, 3 counting
+    static constexpr double kCounting = 3;   // mode: 1 fading in and sliding up, then counting
+    Fade fade{{1, 0.1, 0.1, false}};
     double reducing = 0;
     double score_count = 0;
     double score_count_pause = 3;
@@ -100,12 +97,8 @@ public:
     bool tappable() const override { return false; }
     void on_update() override;
     void on_draw() override;
-    void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
-    }
-    double animation_var = 0;
-    double animation_mode = 1;
+    void fields(FieldVisitor& v) override { fade.fields(v); }
+    Fade fade{{1, 0.1, 0.1, false}};
 };
 
 // Right number.
@@ -117,13 +110,12 @@ public:
     void on_update() override;
     void on_draw() override;
     void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
+        fade.fields(v);
         v.field("reducing", reducing);
         v.field("mission_target", mission_target);
     }
-    double animation_var = 0;
-    double animation_mode = 1;
+    static constexpr double kCounted = 3;   // mode: 1 fading in and sliding up, then done
+    Fade fade{{1, 0.1, 0.1, false}};
     double reducing = 0;
     double mission_target = 0;
 };
@@ -153,9 +145,8 @@ public:
     void on_draw() override;
     void fields(FieldVisitor& v) override;
 
-    double animation_var = 0;
-    double animation_mode = 1;   // 1 coming up, 0 done (one frame), 3 resting
-    double animation_speed = 0.2;
+    static constexpr double kResting = 3;   // mode: 1 coming up, then resting with the buttons made
+    Fade fade{{1, 0.2, 0.2, false}, 0, Fade::kIn, kWithSpeed};
     double line_width = 0;
     double line_width_req = 0;
     std::string mission_index;
@@ -186,13 +177,9 @@ public:
     void on_update() override;
     void on_draw() override;
     void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
-        v.field("animation_speed", animation_speed);
+        fade.fields(v);
     }
-    double animation_var = 0;
-    double animation_mode = 1;
-    double animation_speed = 0.1;
+    Fade fade{{1, 0.1, 0.1, false}, 0, Fade::kIn, kWithSpeed};
 };
 
 } // namespace vel

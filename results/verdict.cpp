@@ -52,9 +52,7 @@ std::string mission_accomplished_text(const std::string& mission_index) {
 }
 
 void verdict::fields(FieldVisitor& v) {
-    v.field("animation_var", animation_var);
-    v.field("animation_mode", animation_mode);
-    v.field("animation_speed", animation_speed);
+    fade.fields(v);
     v.field("line_width", line_width);
     v.field("line_width_req", line_width_req);
     v.field("mission_index", mission_index);
@@ -68,9 +66,6 @@ void verdict::fields(FieldVisitor& v) {
 void verdict::on_create() {
     Game& game = g();
     const GameState& st = game.st;
-    animation_var = 0;
-    animation_mode = 1;
-    animation_speed = 0.2;
     line_width = 0;
     mission_index = st.mission_index[clamp_mission(st.selected_mission)];
     fill_rank_table(table);
@@ -82,12 +77,11 @@ void verdict::on_create() {
 }
 
 void verdict::on_update() {
-    if (animation_mode != 1) return;
-    if (animation_var < 1 && !level_is(animation_var, 1)) animation_var += animation_speed;
+    if (fade.mode != Fade::kIn) return;
+    const bool up = fade.rise();
     if (line_width < line_width_req) line_width += std::min(25.0, line_width_req - line_width);
-    if (line_width == line_width_req && level_is(animation_var, 1)) animation_mode = 0;
-    if (animation_mode == 0) {
-        animation_mode = 3;
+    if (line_width == line_width_req && up) {
+        fade.mode = kResting;
         Game& game = g();
         game.create<restart_button>(0, 0);
         game.create<highscore_button>(0, 0);
@@ -102,7 +96,7 @@ void verdict::on_draw() {
     const double vw = game.st.view_width;
     d.set_font(Font::usual_font);
     d.set_color({255, 255, 255});
-    d.set_alpha(std::min(1.0, animation_var));
+    d.set_alpha(std::min(1.0, fade.level));
     d.set_halign(HAlign::center);
     d.set_valign(VAlign::top);
     d.text(vw / 2, kTextTop, text);

@@ -36,7 +36,7 @@ void controllior::on_update() {
     if (st.percentage >= 100) {
         if (auto* stop = g().find<stop_button>(); stop && stop->active != 3) {
             stop->active = 3;
-            stop->animation_mode = 2;
+            stop->fade.fade_out();
             stop->set_timer(0, 5);
             st.percentage_block = 1;
             g().create<aftermath>(0, 0);

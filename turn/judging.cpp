@@ -30,7 +30,7 @@ void aftermath::on_timer(int n) {
         phase = 3;
         set_timer(2, 20);
     } else if (n == 2) {
-        if (auto* number = g().find<percent_painter>()) number->animation_mode = 2;
+        if (auto* number = g().find<percent_painter>()) number->fade.fade_out();
         else g().create<after_painter>(0, 0);
     }
 }
@@ -183,7 +183,7 @@ void after_painter::on_draw() {
         default: break;
     }
     d.set_color({255, 255, 255});
-    d.set_alpha(animation_var);
+    d.set_alpha(fade.level);
     d.set_font(Font::usual_font);
     d.set_halign(HAlign::center);
     d.set_valign(VAlign::middle);
@@ -208,7 +208,7 @@ void results_shower::on_create() {
 }
 
 void results_shower::on_update() {
-    if (animation_var < 0.25) animation_var += std::min(0.04, 0.45 - animation_var);
+    fade.rise();   // to 0.28 in 7 frames: the steps of 0.04 pass 0.25 without a stop at it
     // Eased slide: the sine of the position reaches the end after 15 frames.
     slide1 = std::min(1.0, slide1 + 0.07);
     slide2 = std::min(1.0, slide2 + 0.07);
@@ -220,7 +220,7 @@ void results_shower::on_draw() {
     Game& game = g();
     Draw& d = game.draw;
     d.set_color(game.st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255});
-    d.set_alpha(animation_var);
+    d.set_alpha(fade.level);
     d.set_font(Font::small_font);
     d.set_halign(HAlign::right);
     d.set_valign(VAlign::middle);

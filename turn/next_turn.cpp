@@ -38,21 +38,21 @@ void start_button::on_draw() {
     const double p = pressed_offset();
     const std::string cap = current_caption();
     if (cap[0] != '+') {
-        draw_button_face(game, x, y, w, h, p, animation_var, cap);
+        draw_button_face(game, x, y, w, h, p, fade.level, cap);
         return;
     }
     // "+2" or "+3" with the gem after it, the pair centred on the button.
-    draw_button_face(game, x, y, w, h, p, animation_var, "");
+    draw_button_face(game, x, y, w, h, p, fade.level, "");
     Draw& d = game.draw;
     d.set_color({255, 255, 255});
-    d.set_alpha(animation_var);
+    d.set_alpha(fade.level);
     d.set_font(Font::usual_font);
     d.set_halign(HAlign::left);
     d.set_valign(VAlign::middle);
     const double tw = d.text_width(cap);
     const double tx = x + (w - tw - 75) * 0.5;
     d.text(tx, y + h * 0.5 + p + 4, cap);
-    d.sprite(assets::currency_sprite, 0, tx + tw + 37, y + h * 0.5 + p + 9, 1, 1, 0, std::min(1.0, animation_var));
+    d.sprite(assets::currency_sprite, 0, tx + tw + 37, y + h * 0.5 + p + 9, 1, 1, 0, std::min(1.0, fade.level));
     d.set_alpha(1);
 }
 
@@ -64,12 +64,12 @@ void start_button::on_release() {
         active = 0;   // of two buttons held at once, the campaign button wins
         return;
     }
-    if (active != 1 || !level_is(animation_var, 1)) return;
+    if (active != 1 || !fade.shown()) return;
     const GameState& st = game.st;
     game.play(st.situation < 2 ? "button_click" : "diamond_collect");
     active = 2;
-    animation_mode = 2;
-    if (auto* title = game.find<titles_painter>()) title->animation_mode = 2;
+    fade.fade_out();
+    if (auto* title = game.find<titles_painter>()) title->fade.fade_out();
     else game.create<next>(0, 0);
     const double cx = x + w * 0.5, cy = y + h * 0.5;
     if (st.situation > 1) {
@@ -84,7 +84,7 @@ void start_button::on_release() {
 void start_button::on_destroy() {
     Game& game = g();
     // The title screen gives way to the run.
-    if (auto* title = game.find<titles_painter>()) title->animation_mode = 2;
+    if (auto* title = game.find<titles_painter>()) title->fade.fade_out();
     for (const char* k : {"extras_button", "bartype_button", "second_sound_button"})
         for (int i = 0; Element* e = game.find_kind(k, i); ++i) set_field(e, "animation_mode", 2);
     for (const char* k : {"shop_button", "help_button"})
@@ -92,22 +92,13 @@ void start_button::on_destroy() {
             if (get_field(e, "animation_var") > 0.7) set_field(e, "fade_out_speed", 0.1);
             set_field(e, "animation_mode", 2);
         }
-    if (auto* score = game.find<score_controller>(); score && score->animation_var == 0) score->animation_mode = 1;
+    if (auto* score = game.find<score_controller>(); score && score->fade.level == 0) score->fade.mode = Fade::kIn;
 }
 
 void next::on_create() { new_color = choose_different_color(g()); }
 
 void next::on_update() {
-    if (animation_mode == 1) {
-        if (animation_var < 1 && !level_is(animation_var, 1)) animation_var += 0.125;
-        if (level_is(animation_var, 1)) {
-            animation_mode = 0;
-            set_timer(0, 12);
-        }
-    } else if (animation_mode == 2) {
-        if (animation_var > 0 && !level_is(animation_var, 0)) animation_var -= 0.125;
-        if (level_is(animation_var, 0) || animation_var < 0) destroy();
-    }
+    if (fade.frame(*this) == Fade::Event::arrived) set_timer(0, 12);
 }
 
 void next::on_timer(int n) {
@@ -125,12 +116,12 @@ void next::on_timer(int n) {
             game.save().write("score_section", "best_score", st.current_score);
         game.create<score_painter>(0, 0);
     }
-    animation_mode = 2;
+    fade.fade_out();
 }
 
 void next::on_draw() {
     pick_new_color(g(), new_color);
-    g().draw.set_alpha(std::clamp(animation_var, 0.0, 1.0));
+    g().draw.set_alpha(std::clamp(fade.level, 0.0, 1.0));
     fill_canvas(g());
     g().draw.set_alpha(1);
 }
@@ -140,13 +131,12 @@ void restarter::on_create() {
 }
 
 void restarter::on_update() {
-    if (animation_var < 3 && !level_is(animation_var, 3)) animation_var += 0.1;
-    if (level_is(animation_var, 3) || animation_var > 3) g().goto_room(RoomId::Results_Room);
+    if (fade.rise() || fade.level > 3) g().goto_room(RoomId::Results_Room);
 }
 
 void restarter::on_draw() {
     do_colors(g());
-    g().draw.set_alpha(std::clamp(animation_var, 0.0, 1.0));
+    g().draw.set_alpha(std::clamp(fade.level, 0.0, 1.0));
     fill_canvas(g());
     g().draw.set_alpha(1);
 }

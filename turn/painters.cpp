@@ -29,7 +29,7 @@ void white_centred(Game& g, Font f, double alpha) {
 
 void titles_painter::on_draw() {
     Game& game = g();
-    white_centred(game, Font::usual_font, animation_var);
+    white_centred(game, Font::usual_font, fade.level);
     Element* campaign = game.find_kind("campaign_button");
     if (campaign && get_field(campaign, "blinking") > 0) {
         // The gems still missing for the campaign, as one line centred on the canvas.
@@ -54,8 +54,7 @@ void score_painter::fields(FieldVisitor& v) {
     v.field("not_shown", not_shown);
     v.field("target_score", target_score);
     v.field("target_power", target_power);
-    v.field("animation_var1", animation_var1);
-    v.field("animation_mode1", animation_mode1);
+    life_pulse.fields(v);
     v.field("animation_var1_cycles", animation_var1_cycles);
     v.field("spritegap", spritegap);
     v.field("maxlives", maxlives);
@@ -70,7 +69,7 @@ void score_painter::on_create() {
         target_score = st.mission_target[sel];
         target_power = st.mission_power[sel];
         not_shown = (st.current_score != target_score || st.gap != target_power || st.first_turn == 0) ? 1 : 0;
-        animation_mode1 = 1;
+        life_pulse.mode = 1;
     } else {
         target_score = 0;
         not_shown = st.current_score != 0 ? 1 : 0;
@@ -80,14 +79,13 @@ void score_painter::on_create() {
 void score_painter::on_update() {
     GameState& st = g().st;
     const bool mission = st.mission_toggled == 1;
+    // A briefing that is not shown passes in two frames; a shown mission briefing leaves slowly.
     const double step = 0.14 + 0.5 * not_shown;
-    if (animation_mode == 1 && !level_is(animation_var, 1)) animation_var += std::min(step, 1 - animation_var);
-    if (animation_mode == 2 && !level_is(animation_var, 0)) {
-        const double out = (mission && not_shown == 0) ? 0.05 : step;
-        animation_var -= std::min(out, animation_var);
-    }
-    if (animation_mode == 1 && level_is(animation_var, 1)) {
-        animation_mode = 0;
+    fade.steps.in = step;
+    fade.steps.out = (mission && not_shown == 0) ? 0.05 : step;
+    const Fade::Event e = fade.frame(*this);
+    if (e == Fade::Event::removed) return;
+    if (e == Fade::Event::arrived) {
         if (not_shown == 0) {
             const double delay = mission ? 70 : (st.tutorial == 1 ? 40 : 0);
             set_timer(3, static_cast<int>(20 + delay));
@@ -95,29 +93,21 @@ void score_painter::on_update() {
             set_timer(3, 1);
         }
     }
-    if (animation_mode == 2 && level_is(animation_var, 0)) {
-        destroy();
-        return;
-    }
-    // The life just spent blinks four times while the briefing shows.
-    if (animation_mode != 2) {
-        if (animation_mode1 == 1) {
-            animation_var1 += std::min(0.14, 1 - animation_var1);
-            if (level_is(animation_var1, 1)) animation_mode1 = 2;
-        } else if (animation_mode1 == 2) {
-            animation_var1 -= std::min(0.14, animation_var1);
-            if (level_is(animation_var1, 0)) {
-                animation_var1 = 0;
-                animation_var1_cycles += 1;
-                animation_mode1 = animation_var1_cycles < 4 ? 1 : 0;
-            }
+    // The life just spent blinks four times while the briefing shows: up, down, up again.
+    if (fade.mode != Fade::kOut) {
+        if (life_pulse.mode == 1) {
+            if (life_pulse.rise()) life_pulse.mode = 2;
+        } else if (life_pulse.mode == 2 && life_pulse.fall()) {
+            life_pulse.level = 0;
+            animation_var1_cycles += 1;
+            life_pulse.mode = animation_var1_cycles < 4 ? 1 : 0;
         }
     }
 }
 
 void score_painter::on_timer(int n) {
     if (n != 3) return;
-    animation_mode = 2;
+    fade.fade_out();
     if (g().st.tutorial == 1) {
         // The eased first turn happens once per installation.
         g().st.tutorial = 0;
@@ -129,7 +119,7 @@ void score_painter::on_press_anywhere() {
     // A tap hurries the briefing along, unless it was meant for the corner icon.
     Element* corner = g().find_kind("instant_restart_button");
     const bool on_corner = corner && corner->hit(g().pointer_x(), g().pointer_y());
-    if (level_is(animation_var, 1) && !on_corner && timer(3) > 14) {
+    if (fade.shown() && !on_corner && timer(3) > 14) {
         g().play("button_click");
         set_timer(3, 10);
     }
@@ -138,15 +128,15 @@ void score_painter::on_press_anywhere() {
 void score_painter::on_draw() {
     if (not_shown != 0) return;
     Game& game = g();
-    white_centred(game, Font::usual_font, animation_var);
+    white_centred(game, Font::usual_font, fade.level);
     if (game.st.mission_toggled == 1) {
         BriefingValues b;
         b.target_score = target_score;
         b.nowlives = nowlives;
         b.maxlives = maxlives;
         b.spritegap = spritegap;
-        b.animation_var = animation_var;
-        b.animation_var1 = animation_var1;
+        b.animation_var = fade.level;
+        b.animation_var1 = life_pulse.level;
         draw_briefing(game, b);
     } else {
         game.draw.text(game.st.view_width * 0.5, kTextLineY, "STOP IF % HITS...");
@@ -167,9 +157,9 @@ void score_painter::on_destroy() {
 }
 
 void percent_painter::on_update() {
-    const bool was_fading_in = animation_mode == 1;
-    if (fade()) return;
-    if (was_fading_in && animation_mode == 0) set_timer(3, 10);
+    const Fade::Event e = fade.frame(*this);
+    if (e == Fade::Event::removed) return;
+    if (e == Fade::Event::arrived) set_timer(3, 10);
     if (text_scale > 1) text_scale = std::max(1.0, text_scale - 0.05);
     else if (text_scale < 1) text_scale = std::min(1.0, text_scale + 0.05);
 }
@@ -182,7 +172,7 @@ void percent_painter::on_timer(int n) {
 
 void percent_painter::on_draw() {
     Game& game = g();
-    white_centred(game, Font::usual_font, animation_var);
+    white_centred(game, Font::usual_font, fade.level);
     game.draw.text_transformed(game.st.view_width * 0.5, kTextLineY - rise, whole(game.st.guess_percentage),
                                text_scale, text_scale, 0);
     game.draw.set_alpha(1);
@@ -192,10 +182,10 @@ void percent_painter::on_destroy() { g().create<after_painter>(0, 0); }
 
 void stop_button::on_press() {
     GameState& st = g().st;
-    if (active == 0 && st.percentage_block == 0 && level_is(animation_var, 1)) {
+    if (active == 0 && st.percentage_block == 0 && fade.shown()) {
         g().play("button_click");
         active = 3;
-        animation_mode = 2;
+        fade.fade_out();
         set_timer(0, 5);
         st.percentage_block = 1;   // the bar freezes at the percentage of this frame
         g().create<aftermath>(0, 0);

@@ -10,22 +10,14 @@ void score_controller::on_create() {
     gap_segment = std::trunc(g().st.gap_initial / 3);
 }
 
-void score_controller::on_update() {
-    if (animation_mode == 1) {
-        animation_var += std::min(animation_speed, 1 - animation_var);
-        if (level_is(animation_var, 1)) {
-            animation_var = 1;
-            animation_mode = 0;
-        }
-    }
-}
+void score_controller::on_update() { fade.frame(*this); }
 
 void score_controller::on_draw() {
     Game& game = g();
     const GameState& st = game.st;
     Draw& d = game.draw;
     const double vw = st.view_width;
-    const double alpha = animation_var;
+    const double alpha = fade.level;
     d.set_color({255, 255, 255});
     d.set_alpha(alpha);
     d.set_font(Font::small_font);

@@ -27,7 +27,9 @@ public:
 
     double not_shown = 0;
     double target_score = 0, target_power = 0;
-    double animation_var1 = 0, animation_mode1 = 0, animation_var1_cycles = 0;
+    // The pulse of the life just spent (1 rising, 2 falling, 0 done).
+    Fade life_pulse{{1, 0.14, 0.14, true}, 0, 0, {"animation_var1", "animation_mode1", nullptr}};
+    double animation_var1_cycles = 0;
     double spritegap = 55, maxlives = 7, nowlives = 7;
 };
 
@@ -114,11 +116,11 @@ public:
         v.field("slide2", slide2);
         v.field("x1", x1);
         v.field("x2", x2);
-        v.field("animation_var", animation_var);
+        fade.fields(v);
     }
     double points, miss, dtarget;
     double slide1 = 0, slide2 = 0, x1 = 0, x2 = 0, start_x = 0, end_x = 0;
-    double animation_var = 0;
+    Fade fade{{0.25, 0.04, 0.04, false}, 0, Fade::kIn, kLevelOnly};
 };
 
 class falling_gem : public Element {
@@ -162,11 +164,11 @@ public:
     void on_timer(int n) override;
     void on_draw() override;
     void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
+        fade.fields(v);
         v.field("new_color", new_color);
     }
-    double animation_var = 0, animation_mode = 1, new_color = 0;
+    Fade fade{{1, 0.125, 0.125, false}};
+    double new_color = 0;
 };
 
 // The end of a run: covers the screen and moves to the results screen.
@@ -178,8 +180,9 @@ public:
     void on_create() override;
     void on_update() override;
     void on_draw() override;
-    void fields(FieldVisitor& v) override { v.field("animation_var", animation_var); }
-    double animation_var = 0;
+    void fields(FieldVisitor& v) override { fade.fields(v); }
+    // Rises to 3, so the screen stays covered for 20 frames before the results screen.
+    Fade fade{{3, 0.1, 0.1, false}, 0, Fade::kIn, kLevelOnly};
 };
 
 // The score and the energy gauge in the top right corner.
@@ -191,12 +194,12 @@ public:
     void on_update() override;
     void on_draw() override;
     void fields(FieldVisitor& v) override {
-        v.field("animation_var", animation_var);
-        v.field("animation_mode", animation_mode);
-        v.field("animation_speed", animation_speed);
+        fade.fields(v);
         v.field("gap_segment", gap_segment);
     }
-    double animation_var = 0, animation_mode = 0, animation_speed = 0.125, gap_segment = 10;
+    // At rest at level 0 until GO tells it to fade in.
+    Fade fade{{1, 0.125, 0.125, true}, 0, Fade::kRest, kWithSpeed};
+    double gap_segment = 10;
 };
 
 // 54 plus the wider of the score and the energy written as whole numbers, in `small_font`:

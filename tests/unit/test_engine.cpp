@@ -125,8 +125,8 @@ TEST_F(EngineTest, AButtonActsOnlyWhenFullyShownAndReleasedOnItself) {
     tap(cx, cy, cx, cy);                      // still fading in (0.2 per frame)
     EXPECT_EQ(b->actions, 0);
     g.frame(); g.frame(); g.frame();
-    ASSERT_TRUE(level_is(b->animation_var, 1));
-    EXPECT_EQ(b->animation_mode, 0);          // unclamped steps of 0.2 still come to rest
+    ASSERT_TRUE(level_is(b->fade.level, 1));
+    EXPECT_EQ(b->fade.mode, 0);          // unclamped steps of 0.2 still come to rest
     tap(cx, cy, cx + 1000, cy);               // slid off before the release
     EXPECT_EQ(b->actions, 0);
     EXPECT_EQ(b->active, 0);
@@ -137,9 +137,9 @@ TEST_F(EngineTest, AButtonActsOnlyWhenFullyShownAndReleasedOnItself) {
 TEST_F(EngineTest, AFadeOutDuringTheFadeInGoesDownFromWhereItIsAndRemoves) {
     auto* b = g.create<TestButton>(0, 0);
     g.frame(); g.frame();
-    const double level = b->animation_var;
+    const double level = b->fade.level;
     EXPECT_GT(level, 0.3);
-    b->animation_mode = 2;
+    b->fade.mode = 2;
     int frames = 0;   // the element is freed at the end of the frame that removes it
     while (g.count<TestButton>() == 1 && frames < 20) { g.frame(); ++frames; }
     EXPECT_EQ(g.count<TestButton>(), 0);
@@ -172,12 +172,44 @@ TEST(FadeFrame, ClampedAndUnclampedStepsReachTheirEnds) {
     struct Case { FadeSteps steps; int frames_in; };
     for (const Case& c : {Case{{1, 0.14, 0.14, true}, 8}, Case{{1, 0.2, 0.2, false}, 5},
                           Case{{0.25, 0.1, 0.05, true}, 3}, Case{{1, 0.125, 0.125, true}, 8}}) {
-        double var = 0, mode = 1;
+        Fade fade{c.steps};
         int n = 0;
-        while (mode == 1 && n < 100) { fade_frame(e, var, mode, c.steps); ++n; }
+        while (fade.mode == 1 && n < 100) { fade.frame(e); ++n; }
         EXPECT_EQ(n, c.frames_in) << c.steps.in;
-        EXPECT_TRUE(level_is(var, c.steps.full));
+        EXPECT_TRUE(level_is(fade.level, c.steps.full));
     }
+}
+
+TEST(Fade, ReportsArrivalOnceAndRemovesItsOwnerAtZero) {
+    test::HeadlessGame h("fade");
+    struct E : Element { const char* kind() const override { return "e"; } };
+    auto* e = h.game->create<E>(0, 0);
+    using Ev = Fade::Event;
+    Fade fade{{1, 0.25, 0.5, true}};
+    std::vector<Ev> in;
+    for (int i = 0; i < 6; ++i) in.push_back(fade.frame(*e));
+    EXPECT_EQ(in, (std::vector<Ev>{Ev::none, Ev::none, Ev::none, Ev::arrived, Ev::none, Ev::none}));
+    EXPECT_EQ(fade.mode, Fade::kRest);
+    fade.fade_out();
+    EXPECT_EQ(fade.frame(*e), Ev::none);
+    EXPECT_FALSE(e->dead());
+    EXPECT_EQ(fade.frame(*e), Ev::removed);
+    EXPECT_TRUE(e->dead());
+}
+
+TEST(Fade, ListsItsFieldsUnderTheNamesScriptsUse) {
+    auto has = [](Fade& f, const char* name) { FieldAccess a(name); f.fields(a); return a.kind != FieldAccess::Kind::None; };
+    Fade plain{}, level_only{{}, 0, Fade::kIn, kLevelOnly}, speed{{1, 0.2, 0.2, false}, 1, Fade::kOut, kWithSpeed};
+    EXPECT_TRUE(has(plain, "animation_var") && has(plain, "animation_mode"));
+    EXPECT_FALSE(has(plain, "animation_speed"));
+    EXPECT_TRUE(has(level_only, "animation_var"));
+    EXPECT_FALSE(has(level_only, "animation_mode"));
+    // Set by a script, the speed is the step both ways.
+    FieldAccess a("animation_speed");
+    speed.fields(a);
+    a.set_number(0.5);
+    speed.fall();
+    EXPECT_DOUBLE_EQ(speed.level, 0.5);
 }
 
 TEST(RandomSource, RangeIsUniformWithBothEndsIncluded) {

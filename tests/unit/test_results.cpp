@@ -68,8 +68,8 @@ struct VerdictTest : ::testing::Test {
         for (int f = 1; f <= 200; ++f) {
             h.frames(1);
             if (g.exists<restart_button>()) {
-                EXPECT_EQ(v->animation_mode, 3);
-                EXPECT_TRUE(level_is(v->animation_var, 1));
+                EXPECT_EQ(v->fade.mode, 3);
+                EXPECT_TRUE(level_is(v->fade.level, 1));
                 EXPECT_EQ(v->line_width, v->line_width_req);
                 return f;
             }

@@ -48,8 +48,8 @@ struct CornerIcon : ::testing::Test {
     instant_restart_button* make_icon() {
         auto* i = g.create<instant_restart_button>(0, 0);
         h.frames(5);
-        EXPECT_TRUE(level_is(i->animation_var, 0.25));
-        EXPECT_EQ(i->animation_mode, 0);
+        EXPECT_TRUE(level_is(i->fade.level, 0.25));
+        EXPECT_EQ(i->fade.mode, 0);
         return i;
     }
     // Another screen: its controller stands in for the one that screen will have.
@@ -86,10 +86,10 @@ struct CornerIcon : ::testing::Test {
     }
     // From the title screen to a shown STOP, with the icon there as the first turn begins.
     void first_turn_with_icon() {
-        ASSERT_TRUE(run_until([&] { auto* s = g.find<start_button>(); return s && level_is(s->animation_var, 1); }, 100));
+        ASSERT_TRUE(run_until([&] { auto* s = g.find<start_button>(); return s && level_is(s->fade.level, 1); }, 100));
         tap(g.find<start_button>());
         make_icon();
-        ASSERT_TRUE(run_until([&] { auto* s = g.find<stop_button>(); return s && level_is(s->animation_var, 1); }, 400));
+        ASSERT_TRUE(run_until([&] { auto* s = g.find<stop_button>(); return s && level_is(s->fade.level, 1); }, 400));
     }
     void stop_at(double stop, double target) {
         g.st.guess_percentage = target;
@@ -103,11 +103,11 @@ TEST_F(CornerIcon, OnTheTitleScreenItStandsInTheCornerAndFadesInToAQuarter) {
     EXPECT_EQ(i->x, 10);
     EXPECT_EQ(i->y, 10);
     h.frames(4);
-    EXPECT_NEAR(i->animation_var, 0.2, 1e-9);
+    EXPECT_NEAR(i->fade.level, 0.2, 1e-9);
     h.frames(1);
-    EXPECT_TRUE(level_is(i->animation_var, 0.25));
+    EXPECT_TRUE(level_is(i->fade.level, 0.25));
     h.frames(10);
-    EXPECT_TRUE(level_is(i->animation_var, 0.25));
+    EXPECT_TRUE(level_is(i->fade.level, 0.25));
     // Beside the sound icon when that one stands in the corner.
     g.create<stand_in>(0, 0, "sound_options");
     auto* second = g.create<instant_restart_button>(0, 0);
@@ -301,9 +301,9 @@ TEST_F(CornerIcon, AGameOverFadesItOutAndTheEndOfTheRunLocksIt) {
     ASSERT_EQ(g.st.situation, 4);
     auto* i = icon();
     ASSERT_NE(i, nullptr);
-    EXPECT_EQ(i->animation_mode, 2);
+    EXPECT_EQ(i->fade.mode, 2);
     h.frames(1);
-    ASSERT_LT(i->animation_var, 0.25);
+    ASSERT_LT(i->fade.level, 0.25);
     back_key();   // too late: no longer at a quarter
     EXPECT_EQ(i->really, 0);
     const long fading_from = g.frame_count();
@@ -331,7 +331,7 @@ TEST_F(CornerIcon, TheEndOfAWonMissionLocksItAgainstTapsAndKeys) {
 TEST_F(CornerIcon, TheNextTurnDisarmsIt) {
     first_turn_with_icon();
     stop_at(50, 50);
-    ASSERT_TRUE(run_until([&] { auto* s = g.find<start_button>(); return s && level_is(s->animation_var, 1); }, 200));
+    ASSERT_TRUE(run_until([&] { auto* s = g.find<start_button>(); return s && level_is(s->fade.level, 1); }, 200));
     auto* i = icon();
     back_key();
     ASSERT_EQ(i->really, 1);

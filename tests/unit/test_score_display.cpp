@@ -90,7 +90,7 @@ TEST_F(ScoreDisplayTest, ABossShowsItsHitsLeftAndNoEnergyRow) {
 TEST_F(ScoreDisplayTest, HiddenOnTheTitleScreenThenFadesInOverEightFrames) {
     ASSERT_NE(sc, nullptr);
     h.frames(600);
-    EXPECT_EQ(sc->animation_var, 0);
+    EXPECT_EQ(sc->fade.level, 0);
     // GO: the start button fades out, and its removal tells the display to fade in.
     auto* go = h.game->find_kind("start_button");
     ASSERT_NE(go, nullptr);
@@ -99,10 +99,10 @@ TEST_F(ScoreDisplayTest, HiddenOnTheTitleScreenThenFadesInOverEightFrames) {
     h.frames(1);
     h.game->queue({InputEvent::Type::Release, cx, cy});
     int frames = 0;
-    while (sc->animation_var == 0 && frames < 100) { h.frames(1); ++frames; }
+    while (sc->fade.level == 0 && frames < 100) { h.frames(1); ++frames; }
     ASSERT_LT(frames, 100);
     int rising = 1;
-    while (sc->animation_var < 1 && rising < 20) { h.frames(1); ++rising; }
+    while (sc->fade.level < 1 && rising < 20) { h.frames(1); ++rising; }
     EXPECT_EQ(rising, 8);
 }
 
