@@ -4,7 +4,7 @@
 #include "core/scaling.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
-#include "results/results_kinds.hpp"
+#include "results/results_controller.hpp"
 #include "turn/controllior.hpp"
 
 namespace vel {

@@ -1,6 +1,7 @@
 #include "results/instant_restart_button.hpp"
 
 #include "core/covers.hpp"
+#include "core/exiter_to_campaign.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
 

@@ -1,5 +1,5 @@
-// The results screen's controller: the background, the middle line, the campaign step
-// after a won mission, and the answer of the rating prompt.
+#include "results/results_controller.hpp"
+
 #include "campaign/missions.hpp"
 #include "core/covers.hpp"
 #include "core/palette.hpp"
@@ -8,7 +8,11 @@
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
 #include "results/achievements.hpp"
-#include "results/results_kinds.hpp"
+#include "results/high_counter.hpp"
+#include "results/high_counter_title.hpp"
+#include "results/score_counter.hpp"
+#include "results/score_counter_title.hpp"
+#include "results/verdict.hpp"
 
 namespace vel {
 

@@ -1,10 +1,14 @@
 // The verdict: a rank title after a classic run, the mission's outcome after a mission,
 // framed by two bars that grow from the middle of the screen.
+#include "results/verdict.hpp"
+
 #include <cmath>
 #include "campaign/missions.hpp"
 #include "engine/game.hpp"
-#include "results/icon_buttons.hpp"
-#include "results/results_kinds.hpp"
+#include "results/achievements_button.hpp"
+#include "results/highscore_button.hpp"
+#include "results/restart_button.hpp"
+#include "results/share_button.hpp"
 
 namespace vel {
 

@@ -31,7 +31,6 @@ public:
     diamond_bursts();
     const char* kind() const override { return "diamond_bursts"; }
     int depth() const override { return -20; }
-    bool tappable() const override { return false; }
     void on_update() override;
     void on_draw() override;
     void fields(FieldVisitor& v) override { v.field("particles", count_); }

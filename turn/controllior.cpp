@@ -7,7 +7,9 @@
 #include "results/achievements.hpp"
 #include "shop/particles.hpp"
 #include "turn/title_screen.hpp"
-#include "turn/turn_kinds.hpp"
+#include "turn/aftermath.hpp"
+#include "turn/percent_painter.hpp"
+#include "turn/stop_button.hpp"
 
 namespace vel {
 
@@ -98,12 +100,6 @@ void draw_bar(Game& g, double v) {
         d.rect(x0, 654, x1, 666);                 // strip under the bar
     }
     d.set_alpha(1);
-}
-
-void background_controller::on_draw() {
-    do_colors(g());
-    g().draw.set_alpha(1);
-    fill_canvas(g());
 }
 
 } // namespace vel

@@ -10,7 +10,6 @@ class controllior : public Element {
 public:
     const char* kind() const override { return "controllior"; }
     int depth() const override { return kDepthBar; }
-    bool tappable() const override { return false; }
     void on_create() override;
     void on_update() override;
     void on_timer(int n) override;
@@ -20,15 +19,6 @@ public:
     void fields(FieldVisitor& v) override { v.field("bossmission_fill", bossmission_fill); }
 
     double bossmission_fill = 0;
-};
-
-// Fills the whole canvas in the scheme colour, behind everything else.
-class background_controller : public Element {
-public:
-    const char* kind() const override { return "background_controller"; }
-    int depth() const override { return kDepthBackground; }
-    bool tappable() const override { return false; }
-    void on_draw() override;
 };
 
 // The numbers of a turn.

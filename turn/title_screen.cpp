@@ -1,8 +1,10 @@
 #include "turn/title_screen.hpp"
 
 #include "core/covers.hpp"
-#include "turn/controllior.hpp"
-#include "turn/turn_kinds.hpp"
+#include "turn/background_controller.hpp"
+#include "turn/score_controller.hpp"
+#include "turn/start_button.hpp"
+#include "turn/titles_painter.hpp"
 
 namespace vel {
 

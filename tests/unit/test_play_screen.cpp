@@ -11,7 +11,9 @@
 #include "headless_game.hpp"
 #include "platform/headless/screenshot.hpp"
 #include "turn/controllior.hpp"
-#include "turn/turn_kinds.hpp"
+#include "turn/aftermath.hpp"
+#include "turn/percent_painter.hpp"
+#include "turn/stop_button.hpp"
 
 namespace vel {
 namespace {

@@ -7,8 +7,9 @@
 #include "campaign/missions.hpp"
 #include "core/scaling.hpp"
 #include "headless_game.hpp"
-#include "results/icon_buttons.hpp"
-#include "results/results_kinds.hpp"
+#include "results/icon_button.hpp"
+#include "results/restart_button.hpp"
+#include "results/verdict.hpp"
 
 namespace vel {
 namespace {

@@ -8,10 +8,15 @@
 #include <tuple>
 #include <vector>
 #include "core/covers.hpp"
+#include "core/exiter_to_campaign.hpp"
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
 #include "results/instant_restart_button.hpp"
-#include "turn/turn_kinds.hpp"
+#include "turn/after_painter.hpp"
+#include "turn/restarter.hpp"
+#include "turn/score_painter.hpp"
+#include "turn/start_button.hpp"
+#include "turn/stop_button.hpp"
 
 namespace vel {
 namespace {

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include "assets/assets.hpp"
 #include "headless_game.hpp"
-#include "turn/turn_kinds.hpp"
+#include "turn/score_controller.hpp"
 
 namespace vel {
 namespace {

@@ -1,65 +1,16 @@
-// Judging a stop: the marks on the bar, the judgement, the sliding result numbers and the
-// gems that fall after a won mission.
+#include "turn/after_painter.hpp"
+
 #include <cmath>
 #include "campaign/missions.hpp"
-#include "core/palette.hpp"
-#include "engine/game.hpp"
+#include "core/text.hpp"
 #include "engine/save_file.hpp"
 #include "results/achievements.hpp"
-#include "turn/turn_kinds.hpp"
+#include "turn/falling_gem.hpp"
+#include "turn/restarter.hpp"
+#include "turn/results_shower.hpp"
+#include "turn/start_button.hpp"
 
 namespace vel {
-
-void aftermath::on_update() {
-    const double tolerance = g().st.gap_repulso;
-    if (phase == 1) {
-        if (tolerance_line < tolerance) tolerance_line += std::min(4.0, tolerance - tolerance_line);
-        if (stop_line < 40) stop_line += std::min(4.0, 40 - stop_line);
-        if (tolerance_line >= tolerance && stop_line >= 40) {
-            phase = 2;
-            set_timer(1, 20);
-        }
-    } else if (phase == 3) {
-        flag_angle = std::min(360.0, flag_angle + 15);
-        if (auto* number = g().find<percent_painter>(); number && number->rise < 30) number->rise += 3;
-    }
-}
-
-void aftermath::on_timer(int n) {
-    if (n == 1) {
-        phase = 3;
-        set_timer(2, 20);
-    } else if (n == 2) {
-        if (auto* number = g().find<percent_painter>()) number->fade.fade_out();
-        else g().create<after_painter>(0, 0);
-    }
-}
-
-void aftermath::on_draw() {
-    Game& game = g();
-    const GameState& st = game.st;
-    Draw& d = game.draw;
-    const double u = (st.bar_width - 20) * 0.01;
-    const double B = u * st.percentage, G = u * st.guess_percentage, C = u * tolerance_line;
-    const double a = st.bar_start + 10, b = st.bar_start + st.bar_width - 10;
-    d.set_color({255, 255, 255});
-    d.set_alpha(1);
-    d.rect(std::max(a + B - 2, a), 672, std::min(a + B + 2, b), 672 + stop_line);
-    d.rect(std::max(a + B - C, a), 672, std::min(a + B + C, b), 676);
-    if (phase >= 2 || tolerance_line > 40) {
-        d.set_font(Font::small_font);
-        d.set_valign(VAlign::middle);
-        const double y = 720 + d.text_height("H") * 0.5;
-        if (st.percentage >= 100) {
-            d.set_halign(HAlign::right);
-            d.text(a + B + 7, y, whole(st.percentage));
-        } else {
-            d.set_halign(HAlign::center);
-            d.text(a + B, y, whole(st.percentage));
-        }
-    }
-    if (phase == 3) d.sprite(assets::sprite3, 0, a + G, 633, 1, 1, flag_angle, 1);
-}
 
 void after_painter::on_create() {
     Game& game = g();
@@ -190,55 +141,5 @@ void after_painter::on_draw() {
     d.text(game.st.view_width * 0.5, kJudgementLineY, text);
     d.set_alpha(1);
 }
-
-double score_display_distance(Game& g) {
-    Draw& d = g.draw;
-    const Font old = d.font();
-    d.set_font(Font::small_font);
-    const double w = std::max(d.text_width(whole(g.st.current_score)), d.text_width(whole(g.st.gap)));
-    d.set_font(old);
-    return 54 + w;
-}
-
-void results_shower::on_create() {
-    const double d = score_display_distance(g());
-    start_x = g().st.view_width;
-    end_x = g().st.view_width - d - 5;
-    x1 = x2 = start_x;
-}
-
-void results_shower::on_update() {
-    fade.rise();   // to 0.28 in 7 frames: the steps of 0.04 pass 0.25 without a stop at it
-    // Eased slide: the sine of the position reaches the end after 15 frames.
-    slide1 = std::min(1.0, slide1 + 0.07);
-    slide2 = std::min(1.0, slide2 + 0.07);
-    x1 = start_x + std::sin(slide1 * M_PI / 2) * (end_x - start_x);
-    x2 = start_x + std::sin(slide2 * M_PI / 2) * (end_x - start_x);
-}
-
-void results_shower::on_draw() {
-    Game& game = g();
-    Draw& d = game.draw;
-    d.set_color(game.st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255});
-    d.set_alpha(fade.level);
-    d.set_font(Font::small_font);
-    d.set_halign(HAlign::right);
-    d.set_valign(VAlign::middle);
-    d.text(x2, 63, std::string("-").append(whole(miss)));
-    d.text(x1, 25, game.st.mission_toggled == 1 ? std::string("-").append(whole(dtarget)) : std::string("+").append(whole(points)));
-    d.set_alpha(1);
-}
-
-void falling_gem::on_update() {
-    speed += 1.7;
-    y += speed;
-    if (y > 1200 && sounded == 0) {
-        sounded = 1;
-        g().play("two_pointer_sound");
-    }
-    if (y > 1290) destroy();
-}
-
-void falling_gem::on_draw() { g().draw.sprite(assets::falling_gem_sprite, 0, x, y); }
 
 } // namespace vel

@@ -1,10 +1,22 @@
 // The score and the energy gauge in the top right corner of the play screen.
+#include "turn/score_controller.hpp"
+
+#include <algorithm>
 #include <cmath>
 #include "campaign/missions.hpp"
+#include "core/text.hpp"
 #include "engine/game.hpp"
-#include "turn/turn_kinds.hpp"
 
 namespace vel {
+
+double score_display_distance(Game& g) {
+    Draw& d = g.draw;
+    const Font old = d.font();
+    d.set_font(Font::small_font);
+    const double w = std::max(d.text_width(whole(g.st.current_score)), d.text_width(whole(g.st.gap)));
+    d.set_font(old);
+    return 54 + w;
+}
 
 void score_controller::on_create() {
     gap_segment = std::trunc(g().st.gap_initial / 3);

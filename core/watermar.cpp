@@ -1,15 +1,8 @@
-#include "core/decor.hpp"
+#include "core/watermar.hpp"
 
-#include "core/covers.hpp"
-#include "core/palette.hpp"
+#include "engine/game.hpp"
 
 namespace vel {
-
-void shader_control::on_draw() {
-    do_colors(g());
-    g().draw.set_alpha(0.2);
-    fill_canvas(g());
-}
 
 void watermar::on_draw() {
     Draw& d = g().draw;

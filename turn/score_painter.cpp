@@ -1,53 +1,13 @@
-// The first half of a turn: the title, the briefing, the target number and STOP.
-#include <cmath>
+#include "turn/score_painter.hpp"
+
 #include "campaign/boss.hpp"
 #include "campaign/briefing.hpp"
 #include "campaign/missions.hpp"
-#include "engine/game.hpp"
+#include "core/text.hpp"
 #include "engine/save_file.hpp"
-#include "turn/controllior.hpp"
-#include "turn/turn_kinds.hpp"
+#include "turn/percent_painter.hpp"
 
 namespace vel {
-
-std::string whole(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.0f", std::trunc(v) == 0 ? 0.0 : std::trunc(v));
-    return b;
-}
-
-namespace {
-void white_centred(Game& g, Font f, double alpha) {
-    Draw& d = g.draw;
-    d.set_color({255, 255, 255});
-    d.set_alpha(alpha);
-    d.set_font(f);
-    d.set_halign(HAlign::center);
-    d.set_valign(VAlign::middle);
-}
-}
-
-void titles_painter::on_draw() {
-    Game& game = g();
-    white_centred(game, Font::usual_font, fade.level);
-    Element* campaign = game.find_kind("campaign_button");
-    if (campaign && get_field(campaign, "blinking") > 0) {
-        // The gems still missing for the campaign, as one line centred on the canvas.
-        Draw& d = game.draw;
-        const std::string number = whole(100 - game.st.hard_currency);
-        const std::string rest = " GEMS LEFT";
-        const double n = d.text_width(number), t = d.text_width(rest);
-        const double x = (game.st.view_width - n - t) * 0.5;
-        d.set_halign(HAlign::left);
-        d.text(x, kTextLineY, number);
-        d.text(x + n, kTextLineY, rest);
-    } else {
-        game.draw.text(game.st.view_width * 0.5, kTextLineY, "VELMORA");
-    }
-    game.draw.set_alpha(1);
-}
-
-void titles_painter::on_destroy() { g().create<score_painter>(0, 0); }
 
 void score_painter::fields(FieldVisitor& v) {
     parent_painter::fields(v);
@@ -154,50 +114,6 @@ void score_painter::on_destroy() {
         spawn_boss(g());
     }
     st.first_turn = 0;
-}
-
-void percent_painter::on_update() {
-    const Fade::Event e = fade.frame(*this);
-    if (e == Fade::Event::removed) return;
-    if (e == Fade::Event::arrived) set_timer(3, 10);
-    if (text_scale > 1) text_scale = std::max(1.0, text_scale - 0.05);
-    else if (text_scale < 1) text_scale = std::min(1.0, text_scale + 0.05);
-}
-
-void percent_painter::on_timer(int n) {
-    if (n != 3) return;
-    g().create<stop_button>(0, 0);
-    if (auto* c = g().find<controllior>()) c->set_timer(1, 15);   // the bar fills 15 frames later
-}
-
-void percent_painter::on_draw() {
-    Game& game = g();
-    white_centred(game, Font::usual_font, fade.level);
-    game.draw.text_transformed(game.st.view_width * 0.5, kTextLineY - rise, whole(game.st.guess_percentage),
-                               text_scale, text_scale, 0);
-    game.draw.set_alpha(1);
-}
-
-void percent_painter::on_destroy() { g().create<after_painter>(0, 0); }
-
-void stop_button::on_press() {
-    GameState& st = g().st;
-    if (active == 0 && st.percentage_block == 0 && fade.shown()) {
-        g().play("button_click");
-        active = 3;
-        fade.fade_out();
-        set_timer(0, 5);
-        st.percentage_block = 1;   // the bar freezes at the percentage of this frame
-        g().create<aftermath>(0, 0);
-    }
-    if (auto* number = g().find<percent_painter>()) number->text_scale = 0.5;   // jumps, grows back
-    if (st.tutorial50 != 0) {
-        st.tutorial50 += 1;
-        if (st.tutorial50 >= 5) {
-            st.tutorial50 = 0;
-            g().save().write("score_section", "tutorial50", 0);
-        }
-    }
 }
 
 } // namespace vel

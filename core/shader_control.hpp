@@ -11,16 +11,6 @@ public:
     const char* kind() const override { return "shader_control"; }
     int depth() const override { return kDepthOverlay; }
     void on_draw() override;
-    bool tappable() const override { return false; }
-};
-
-// The label strip of a watermarked build.
-class watermar : public Element {
-public:
-    const char* kind() const override { return "watermar"; }
-    int depth() const override { return kDepthOverlay; }
-    void on_draw() override;
-    bool tappable() const override { return false; }
 };
 
 } // namespace vel

@@ -1,14 +1,11 @@
-// Between two turns: the button that starts the next one, the colour transition, and the
-// cover at the end of a run.
-#include <cmath>
+#include "turn/start_button.hpp"
+
 #include "campaign/missions.hpp"
-#include "core/palette.hpp"
-#include "core/covers.hpp"
-#include "engine/game.hpp"
-#include "engine/save_file.hpp"
+#include "core/text.hpp"
 #include "shop/particles.hpp"
-#include "turn/controllior.hpp"
-#include "turn/turn_kinds.hpp"
+#include "turn/next.hpp"
+#include "turn/score_controller.hpp"
+#include "turn/titles_painter.hpp"
 
 namespace vel {
 
@@ -93,52 +90,6 @@ void start_button::on_destroy() {
             set_field(e, "animation_mode", 2);
         }
     if (auto* score = game.find<score_controller>(); score && score->fade.level == 0) score->fade.mode = Fade::kIn;
-}
-
-void next::on_create() { new_color = choose_different_color(g()); }
-
-void next::on_update() {
-    if (fade.frame(*this) == Fade::Event::arrived) set_timer(0, 12);
-}
-
-void next::on_timer(int n) {
-    if (n != 0) return;
-    Game& game = g();
-    GameState& st = game.st;
-    st.pallete = new_color;
-    if (game.exists<controllior>()) {
-        reset_values(game);
-        for (auto* e : game.all<results_shower>()) e->destroy();
-        for (auto* e : game.all<aftermath>()) e->destroy();
-        for (auto* e : game.all<after_painter>()) e->destroy();
-        set_field(game.find_kind("instant_restart_button"), "really", 0);
-        if (st.mission_toggled != 1 && st.current_score > st.best_score)
-            game.save().write("score_section", "best_score", st.current_score);
-        game.create<score_painter>(0, 0);
-    }
-    fade.fade_out();
-}
-
-void next::on_draw() {
-    pick_new_color(g(), new_color);
-    g().draw.set_alpha(std::clamp(fade.level, 0.0, 1.0));
-    fill_canvas(g());
-    g().draw.set_alpha(1);
-}
-
-void restarter::on_create() {
-    for (auto* b : g().all<parent_micro_button>()) b->active = 3;
-}
-
-void restarter::on_update() {
-    if (fade.rise() || fade.level > 3) g().goto_room(RoomId::Results_Room);
-}
-
-void restarter::on_draw() {
-    do_colors(g());
-    g().draw.set_alpha(std::clamp(fade.level, 0.0, 1.0));
-    fill_canvas(g());
-    g().draw.set_alpha(1);
 }
 
 } // namespace vel

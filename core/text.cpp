@@ -1,0 +1,24 @@
+#include "core/text.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include "engine/game.hpp"
+
+namespace vel {
+
+std::string whole(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.0f", std::trunc(v) == 0 ? 0.0 : std::trunc(v));
+    return b;
+}
+
+void white_centred(Game& g, Font f, double alpha) {
+    Draw& d = g.draw;
+    d.set_color({255, 255, 255});
+    d.set_alpha(alpha);
+    d.set_font(f);
+    d.set_halign(HAlign::center);
+    d.set_valign(VAlign::middle);
+}
+
+} // namespace vel

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include "core/buttons.hpp"
+
+namespace vel {
+
+// RESTART, FORWARD or RECHARGE.
+class restart_button : public button_parent {
+public:
+    const char* kind() const override { return "restart_button"; }
+    void on_create() override;
+    void on_update() override;
+    void on_draw() override;
+    void on_back_key() override;
+    void action() override;
+    std::string current_caption() const;
+};
+
+} // namespace vel
