@@ -1,10 +1,11 @@
 #include "core/buttons.hpp"
 
+#include "core/kind_names.hpp"
 #include "core/palette.hpp"
 
 namespace vel {
 
-bool help_overlay_shown(const Game& g) { return g.count_kind("realhelp_cutscene") > 0; }
+bool help_overlay_shown(const Game& g) { return g.count_kind(kinds::realhelp_cutscene) > 0; }
 
 void draw_button_face(Game& g, double x, double y, double w, double h, double p, double alpha,
                       const std::string& caption) {

@@ -119,6 +119,9 @@ public:
     void on_create() override;
     void on_draw() override;
     virtual int icon_frame() const { return 0; }
+    // GO was pressed: the title screen gives way to the run and the row fades out. A kind that
+    // leaves differently (the shop and help buttons, by 0.1 from above 0.7) says so here.
+    virtual void on_title_left() { fade.fade_out(); }
     double slot = 0, slots = 4;
 };
 

@@ -70,8 +70,10 @@ private:
     std::array<long, kTimers> timer_set_frame_ = {};
 };
 
-// Reading and writing a field of an element by its name, for elements that steer kinds
-// they know only by name. Both do nothing for a null element or an unknown field.
+// Reading and writing a field of an element by its name, for elements that steer kinds not
+// built yet, which they know only by name (core/kind_names.hpp); every built kind is reached
+// by type instead. Both do nothing for a null element. An unknown field name stops a debug
+// build with the kind's and the field's names; a release build reads `def` and writes nothing.
 double get_field(Element* e, const char* name, double def = 0);
 void set_field(Element* e, const char* name, double value);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include "engine/save_file.hpp"
 #include "platform/platform.hpp"
 
@@ -43,10 +44,26 @@ void Element::all_fields(FieldVisitor& v) {
     fields(v);
 }
 
+namespace {
+// A kind asked for a field it does not have: a typo, or a kind that changed its fields. In a
+// debug build (the tests, the scenarios) that stops the game with both names; a player's
+// build reads the default and writes nothing.
+void unknown_field(const Element& e, const char* name) {
+#ifndef NDEBUG
+    std::fprintf(stderr, "velmora: %s has no field %s\n", e.kind(), name);
+    std::abort();
+#else
+    (void)e;
+    (void)name;
+#endif
+}
+} // namespace
+
 double get_field(Element* e, const char* name, double def) {
     if (!e) return def;
     FieldAccess f(name);
     e->all_fields(f);
+    if (f.kind == FieldAccess::Kind::None) unknown_field(*e, name);
     return f.kind == FieldAccess::Kind::Number ? f.number() : def;
 }
 
@@ -54,6 +71,7 @@ void set_field(Element* e, const char* name, double value) {
     if (!e) return;
     FieldAccess f(name);
     e->all_fields(f);
+    if (f.kind == FieldAccess::Kind::None) unknown_field(*e, name);
     if (f.kind == FieldAccess::Kind::Number) f.set_number(value);
 }
 

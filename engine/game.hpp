@@ -106,6 +106,8 @@ public:
     }
     template <class T> bool exists() const { return find<T>() != nullptr; }
     template <class T> int count() const { return static_cast<int>(all<T>().size()); }
+    // By kind name: for scripted play and the dump, and for the kinds of core/kind_names.hpp
+    // that are not built yet. The game looks up every built kind by type.
     Element* find_kind(const std::string& kind, int index = 0) const;
     int count_kind(const std::string& kind) const;
     std::vector<Element*> draw_order() const;

@@ -2,6 +2,7 @@
 
 #include "core/covers.hpp"
 #include "core/exiter_to_campaign.hpp"
+#include "core/kind_names.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
 
@@ -10,17 +11,17 @@ namespace vel {
 namespace {
 // Screens that one back key leaves; the play screen wants a second one.
 bool one_key_screen(const Game& g) {
-    return g.count_kind("extras_controller") > 0 || g.count_kind("shop_controller") > 0 ||
-           g.count_kind("mission_room_controller") > 0;
+    return g.count_kind(kinds::extras_controller) > 0 || g.count_kind(kinds::shop_controller) > 0 ||
+           g.count_kind(kinds::mission_room_controller) > 0;
 }
 bool help_on_screen(const Game& g) {
-    return g.count_kind("realhelp_cutscene") > 0 || g.count_kind("help_cutscene") > 0;
+    return g.count_kind(kinds::realhelp_cutscene) > 0 || g.count_kind(kinds::help_cutscene) > 0;
 }
 } // namespace
 
 void instant_restart_button::on_create() {
     // Beside the sound icon when there is one.
-    which = g().count_kind("sound_options") > 0 ? 1 : 0;
+    which = g().count_kind(kinds::sound_options) > 0 ? 1 : 0;
     corner_icon_parent::on_create();
 }
 
@@ -34,7 +35,7 @@ void instant_restart_button::on_press() {
 
 void instant_restart_button::leave() {
     Game& game = g();
-    if (game.count_kind("ultimate_cutscene") > 0 || help_on_screen(game) || !fade.shown())
+    if (game.count_kind(kinds::ultimate_cutscene) > 0 || help_on_screen(game) || !fade.shown())
         return;
     if (active == 1) {
         active = 3;
@@ -42,7 +43,7 @@ void instant_restart_button::leave() {
         // otherwise click over the fade and put `really` back to 0 while the icon leaves.
         set_timer(0, -1);
         GameState& st = game.st;
-        if (game.count_kind("mission_room_controller") > 0) {
+        if (game.count_kind(kinds::mission_room_controller) > 0) {
             st.mission_toggled = 0;
             game.save().write("score_section", "mission_toggled", 0);
             game.create<extra_exitter>(0, 0);
@@ -69,8 +70,8 @@ void instant_restart_button::on_back_key() {
     Game& game = g();
     // The ending's story screen blocks the key as it blocks the tap: counted up to 2 under it,
     // the key would hide the icon for good and leave nothing that could ever leave the map.
-    if (help_on_screen(game) || game.count_kind("ultimate_cutscene") > 0 ||
-        game.count_kind("extra_exitter") > 0 || !fade.shown())
+    if (help_on_screen(game) || game.count_kind(kinds::ultimate_cutscene) > 0 ||
+        game.exists<extra_exitter>() || !fade.shown())
         return;
     // Locked, or already leaving: in mission mode the exit cover is the campaign one, which
     // the test above does not see, and a third key would start a second exit with its click.
@@ -95,7 +96,7 @@ void instant_restart_button::on_timer(int n) {
 }
 
 void instant_restart_button::on_draw() {
-    if (hidden == 1 || g().count_kind("realhelp_cutscene") > 0) return;
+    if (hidden == 1 || help_overlay_shown(g())) return;
     const int frame = (really == 1 ? 4 : 3) + 5 * static_cast<int>(g().st.bar_type);
     g().draw.sprite(assets::hud_buttons, frame, x, y, 1, 1, 0, fade.level);
 }

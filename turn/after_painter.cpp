@@ -5,6 +5,7 @@
 #include "core/text.hpp"
 #include "engine/save_file.hpp"
 #include "results/achievements.hpp"
+#include "results/instant_restart_button.hpp"
 #include "turn/falling_gem.hpp"
 #include "turn/restarter.hpp"
 #include "turn/results_shower.hpp"
@@ -49,7 +50,7 @@ void after_painter::on_create() {
     if (miss > tolerance) {
         st.situation = 4;
         // Nobody leaves while the run is ending.
-        set_field(game.find_kind("instant_restart_button"), "animation_mode", 2);
+        if (auto* corner = game.find<instant_restart_button>()) corner->fade.fade_out();
     }
     st.gap = std::max(0.0, st.gap - miss);
     if (st.situation != 4) {

@@ -47,7 +47,7 @@ void controllior::on_update() {
     if (st.pallete == 13 && st.bar_type == 1) st.bar_type = 0;   // scheme 13 has no dark track
     // Back from a pause while the target is shown: the bar changes width, so the player
     // cannot measure the screen while the game is away.
-    if (g().paused_resumed() && g().count_kind("percent_painter") > 0) new_bar_width(g());
+    if (g().paused_resumed() && g().exists<percent_painter>()) new_bar_width(g());
 }
 
 void controllior::on_timer(int n) {

@@ -4,6 +4,7 @@
 #include "core/covers.hpp"
 #include "core/palette.hpp"
 #include "engine/save_file.hpp"
+#include "results/instant_restart_button.hpp"
 #include "turn/after_painter.hpp"
 #include "turn/aftermath.hpp"
 #include "turn/controllior.hpp"
@@ -28,7 +29,7 @@ void next::on_timer(int n) {
         for (auto* e : game.all<results_shower>()) e->destroy();
         for (auto* e : game.all<aftermath>()) e->destroy();
         for (auto* e : game.all<after_painter>()) e->destroy();
-        set_field(game.find_kind("instant_restart_button"), "really", 0);
+        if (auto* corner = game.find<instant_restart_button>()) corner->really = 0;
         if (st.mission_toggled != 1 && st.current_score > st.best_score)
             game.save().write("score_section", "best_score", st.current_score);
         game.create<score_painter>(0, 0);

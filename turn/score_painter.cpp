@@ -5,6 +5,7 @@
 #include "campaign/missions.hpp"
 #include "core/text.hpp"
 #include "engine/save_file.hpp"
+#include "results/instant_restart_button.hpp"
 #include "turn/percent_painter.hpp"
 
 namespace vel {
@@ -77,7 +78,7 @@ void score_painter::on_timer(int n) {
 
 void score_painter::on_press_anywhere() {
     // A tap hurries the briefing along, unless it was meant for the corner icon.
-    Element* corner = g().find_kind("instant_restart_button");
+    const instant_restart_button* corner = g().find<instant_restart_button>();
     const bool on_corner = corner && corner->hit(g().pointer_x(), g().pointer_y());
     if (fade.shown() && !on_corner && timer(3) > 14) {
         g().play("button_click");

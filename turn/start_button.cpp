@@ -1,6 +1,7 @@
 #include "turn/start_button.hpp"
 
 #include "campaign/missions.hpp"
+#include "core/kind_names.hpp"
 #include "core/text.hpp"
 #include "shop/particles.hpp"
 #include "turn/next.hpp"
@@ -25,7 +26,7 @@ void start_button::on_create() {
 
 std::string start_button::current_caption() const {
     const GameState& st = g().st;
-    if (st.current_score == 0) return g().count_kind("campaign_button") > 0 ? "CLASSIC" : "GO!";
+    if (st.current_score == 0) return g().count_kind(kinds::campaign_button) > 0 ? "CLASSIC" : "GO!";
     if (st.situation < 2) return "NEXT";
     return std::string("+").append(whole(st.situation));
 }
@@ -56,7 +57,7 @@ void start_button::on_draw() {
 void start_button::on_release() {
     Game& game = g();
     if (help_overlay_shown(game)) return;
-    Element* campaign = game.find_kind("campaign_button");
+    Element* campaign = game.find_kind(kinds::campaign_button);
     if (campaign && get_field(campaign, "active") == 1) {
         active = 0;   // of two buttons held at once, the campaign button wins
         return;
@@ -82,13 +83,7 @@ void start_button::on_destroy() {
     Game& game = g();
     // The title screen gives way to the run.
     if (auto* title = game.find<titles_painter>()) title->fade.fade_out();
-    for (const char* k : {"extras_button", "bartype_button", "second_sound_button"})
-        for (int i = 0; Element* e = game.find_kind(k, i); ++i) set_field(e, "animation_mode", 2);
-    for (const char* k : {"shop_button", "help_button"})
-        for (int i = 0; Element* e = game.find_kind(k, i); ++i) {
-            if (get_field(e, "animation_var") > 0.7) set_field(e, "fade_out_speed", 0.1);
-            set_field(e, "animation_mode", 2);
-        }
+    for (auto* b : game.all<top_row_button_parent>()) b->on_title_left();
     if (auto* score = game.find<score_controller>(); score && score->fade.level == 0) score->fade.mode = Fade::kIn;
 }
 

@@ -1,5 +1,6 @@
 #include "turn/titles_painter.hpp"
 
+#include "core/kind_names.hpp"
 #include "core/text.hpp"
 #include "turn/score_painter.hpp"
 
@@ -8,7 +9,7 @@ namespace vel {
 void titles_painter::on_draw() {
     Game& game = g();
     white_centred(game, Font::usual_font, fade.level);
-    Element* campaign = game.find_kind("campaign_button");
+    Element* campaign = game.find_kind(kinds::campaign_button);
     if (campaign && get_field(campaign, "blinking") > 0) {
         // The gems still missing for the campaign, as one line centred on the canvas.
         Draw& d = game.draw;

@@ -212,6 +212,22 @@ TEST(Fade, ListsItsFieldsUnderTheNamesScriptsUse) {
     EXPECT_DOUBLE_EQ(speed.level, 0.5);
 }
 
+// A kind that another screen brings is steered by field name; a name it does not have is a
+// fault in the steering kind, which a debug build stops at with both names.
+TEST(FieldsByName, AnUnknownNameStopsADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "a release build reads the default and writes nothing";
+#else
+    test::HeadlessGame h("fields");
+    auto* b = h.game->create<TestButton>(0, 0);
+    set_field(b, "active", 1);
+    EXPECT_EQ(get_field(b, "active"), 1);
+    EXPECT_DEATH(set_field(b, "fade_out_speed", 0.1), "test_button has no field fade_out_speed");
+    EXPECT_DEATH(get_field(b, "blinkin"), "test_button has no field blinkin");
+    EXPECT_EQ(get_field(nullptr, "anything", 5), 5);   // no element: nothing to steer
+#endif
+}
+
 TEST(RandomSource, RangeIsUniformWithBothEndsIncluded) {
     Random r;
     r.seed(42);
