@@ -15,7 +15,7 @@
 #endif
 #include "app/host.hpp"
 #include "app/script.hpp"
-#include "core/rooms.hpp"
+#include "app/screens.hpp"
 #include "engine/game.hpp"
 #include "platform/headless/recording.hpp"
 #include "platform/headless/screenshot.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "platform/display_list.hpp"
+#include "assets/font.hpp"
 
 namespace vel::assets {
 

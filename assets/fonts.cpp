@@ -33,3 +33,14 @@ const FontInfo& font_info(Font f) {
 }
 
 } // namespace vel::assets
+
+namespace vel {
+
+const char* font_name(Font f) {
+    static const char* names[] = {"usual_font", "title_font", "small_font", "smallest_font",
+                                  "smallestest_font", "mission_font", "instructions_font"};
+    int i = static_cast<int>(f);
+    return i >= 0 && i < static_cast<int>(Font::count) ? names[i] : "?";
+}
+
+} // namespace vel

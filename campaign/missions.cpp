@@ -131,10 +131,4 @@ void prepare_missions(GameState& st) {
     }
 }
 
-int clamp_mission(double n) {
-    if (!(n > 0)) return 0;  // NaN too
-    if (n >= kMissionCount - 1) return kMissionCount - 1;
-    return static_cast<int>(n);
-}
-
 } // namespace vel

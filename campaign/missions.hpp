@@ -14,8 +14,4 @@ void prepare_missions(GameState& st);
 constexpr bool is_story_entry(int n) { return n >= 0 && n < kMissionCount && n % 11 == 0; }
 constexpr bool is_boss_entry(int n) { return n >= 0 && n < kMissionCount && n % 11 == 10; }
 
-// A stored or computed entry number made safe to index the table with: fractions drop,
-// anything below 0 (or NaN) gives 0, anything above the last entry gives the last entry.
-int clamp_mission(double n);
-
 } // namespace vel

@@ -26,9 +26,9 @@ else()
     COMMENT "Rasterising the window's icon"
     VERBATIM)
 endif()
+# A layer of its own (assets/icon), which the window's backend stands on.
 add_library(velmora_icon STATIC ${VELMORA_ICON_SOURCE})
-target_include_directories(velmora_icon PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velmora_platform PUBLIC velmora_icon)
+velmora_layer(velmora_icon FOLDERS assets/icon)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/velmora.desktop DESTINATION share/applications)
 install(FILES ${VELMORA_ICON_SVG} DESTINATION share/icons/hicolor/scalable/apps)

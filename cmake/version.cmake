@@ -4,4 +4,4 @@
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.hpp.in ${CMAKE_BINARY_DIR}/generated/version.hpp @ONLY)
 add_library(velmora_version INTERFACE)
 target_include_directories(velmora_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(velmora_game PUBLIC velmora_version)
+target_link_libraries(velmora_engine PUBLIC velmora_version)

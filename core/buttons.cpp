@@ -2,29 +2,30 @@
 
 #include "core/kind_names.hpp"
 #include "core/palette.hpp"
+#include "core/text.hpp"
 
 namespace vel {
 
 bool help_overlay_shown(const Game& g) { return g.count_kind(kinds::realhelp_cutscene) > 0; }
 
-void draw_button_face(Game& g, double x, double y, double w, double h, double p, double alpha,
-                      const std::string& caption) {
+void draw_button_frame(Game& g, double x, double y, double w, double h, double p, double alpha, Color frame) {
     Draw& d = g.draw;
-    d.set_color({255, 255, 255});
+    d.set_color(frame);
     d.set_alpha(alpha);
     d.rect(x, y + p, x + w, y + h + p);
     do_colors(g);
     d.set_alpha(1);
     d.rect(x + 5, y + 5 + p, x + w - 5, y + h - 5 + p);
+}
+
+void draw_button_face(Game& g, double x, double y, double w, double h, double p, double alpha,
+                      const std::string& caption) {
+    draw_button_frame(g, x, y, w, h, p, alpha, {255, 255, 255});
     if (!caption.empty()) {
-        d.set_color({255, 255, 255});
-        d.set_alpha(alpha);
-        d.set_font(Font::usual_font);
-        d.set_halign(HAlign::center);
-        d.set_valign(VAlign::middle);
-        d.text(x + w * 0.5, y + h * 0.5 + p + 4, caption);
+        white_centred(g, Font::usual_font, alpha);
+        g.draw.text(x + w * 0.5, y + h * 0.5 + p + 4, caption);
     }
-    d.set_alpha(1);
+    g.draw.set_alpha(1);
 }
 
 void draw_icon_face(Game& g, double x, double y, double w, double h, double p, double alpha, int sheet, int frame) {
@@ -64,35 +65,36 @@ void button_parent::on_draw() {
     draw_button_face(g(), x, y, w, h, pressed_offset(), fade.level, caption);
 }
 
-double icon_button_parent::place_x(const Game& g, int c, int n) {
-    const double wl = sheet_w(assets::lesser_button_sprite);
-    const double x0 = (g.st.view_width - n * wl - (n - 1) * 10.0) * 0.5;
-    return x0 + c * (wl + 10);
+double icon_button::icon_x(const Game& g, int column) {
+    const double W = sheet_w(assets::button_sprite), lw = sheet_w(assets::lesser_button_sprite);
+    return (g.st.view_width - W) / 2 + column * (lw + 10);
 }
 
-double icon_button_parent::place_y() const {
-    const double h_main = sheet_h(assets::button_sprite);
-    const double hl = sheet_h(assets::lesser_button_sprite);
-    const double rows = row == 0 ? hl + 10 : 2 * hl + 20;
-    return column_y(g(), h_main) - rows;
+double icon_button::icon_y(const Game& g, int row) {
+    const double H = sheet_h(assets::button_sprite), lh = sheet_h(assets::lesser_button_sprite);
+    const double above = row == 1 ? lh + 10 : 2 * lh + 20;
+    return column_y(g, H) - above;
 }
 
-void icon_button_parent::on_create() {
+void icon_button::place() {
+    x = icon_x(g(), static_cast<int>(column));
+    y = icon_y(g(), static_cast<int>(row) + 1);
+}
+
+void icon_button::on_create() {
+    // As wide as the small button picture, as tall as the main one.
     w = sheet_w(assets::lesser_button_sprite);
-    h = sheet_h(assets::lesser_button_sprite);
-    x = place_x(g(), static_cast<int>(column), static_cast<int>(columns));
-    y = place_y();
+    h = sheet_h(assets::button_sprite);
+    place();
 }
 
-void icon_button_parent::on_update() {
-    if (y != place_y()) {
-        x = place_x(g(), static_cast<int>(column), static_cast<int>(columns));
-        y = place_y();
-    }
+void icon_button::on_update() {
+    // Follows changes of the column's offset, as the main button does.
+    place();
     fade.frame(*this);
 }
 
-void icon_button_parent::on_draw() {
+void icon_button::on_draw() {
     draw_icon_face(g(), x, y, w, h, pressed_offset(), fade.level, assets::chalice_medium, icon_frame());
 }
 
@@ -108,13 +110,7 @@ void top_row_button_parent::on_draw() {
     // by 5 at full opacity; the icon centred at the fade level.
     Draw& d = g().draw;
     const double p = pressed_offset();
-    const Color frame = g().st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255};
-    d.set_color(frame);
-    d.set_alpha(fade.level);
-    d.rect(x, y + p, x + w, y + h + p);
-    do_colors(g());
-    d.set_alpha(1);
-    d.rect(x + 5, y + 5 + p, x + w - 5, y + h - 5 + p);
+    draw_button_frame(g(), x, y, w, h, p, fade.level, g().st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255});
     d.sprite(assets::chalice_medium, icon_frame(), x + w * 0.5, y + h * 0.5 + p, 1, 1, 0, fade.level);
     d.set_alpha(1);
 }

@@ -12,8 +12,10 @@ namespace vel {
 // True while the help overlay is on screen; guarded buttons ignore releases then.
 bool help_overlay_shown(const Game& g);
 
-// The face of a main button: a white frame at the fade level, the scheme colour inset by 5,
-// and the caption centred in `usual_font`. `p` is the pressed offset.
+// The frame of a button: a rectangle in `frame` at the fade level and the scheme colour inset
+// by 5 at full opacity. `p` is the pressed offset.
+void draw_button_frame(Game& g, double x, double y, double w, double h, double p, double alpha, Color frame);
+// The face of a main button: a white frame and the caption centred in `usual_font`.
 void draw_button_face(Game& g, double x, double y, double w, double h, double p, double alpha,
                       const std::string& caption);
 // The same frame with a sprite frame centred in it instead of a caption (icon buttons).
@@ -78,11 +80,16 @@ public:
     std::string caption;
 };
 
-// Icon buttons: narrower, with a `chalice_medium` icon and no caption; 7 lower when held.
-// Placed by row (0 = one row above the button column, 1 = two rows) and column.
-class icon_button_parent : public ButtonBase {
+// The icon buttons of the results and extras screens: as wide as `lesser_button_sprite` and as
+// tall as a main button, with a `chalice_medium` icon and no caption, 7 lower when held, in
+// rows above the main button. Each kind states its row, column, icon and action; press,
+// leave, release anywhere, the help-overlay guard, the fade and the face are shared.
+class icon_button : public ButtonBase {
 public:
-    const char* kind() const override { return "icon_button_parent"; }
+    // `row_` 1 stands one row above the main button's place, 2 two rows; column 0's left
+    // edge is the main button's left edge.
+    icon_button(int row_, int column_) : row(row_ - 1), column(column_) {}
+    const char* kind() const override { return "icon_button"; }
     void on_create() override;
     void on_update() override;
     void on_draw() override;
@@ -93,14 +100,15 @@ public:
         ButtonBase::fields(v);
         v.field("row", row);
         v.field("column", column);
-        v.field("columns", columns);
     }
     virtual int icon_frame() const { return 0; }
-    // x of column `c` of a row of `n` icon buttons, centred with gaps of 10.
-    static double place_x(const Game& g, int c, int n);
-    double place_y() const;
+    // Where an icon button of `row` (1 or 2) and `column` stands; it follows changes of the
+    // column's offset as the main button does.
+    static double icon_x(const Game& g, int column);
+    static double icon_y(const Game& g, int row);
+    void place();
 
-    double row = 0, column = 0, columns = 3;
+    double row = 0, column = 0;   // row 0 is one row above the main button, 1 two rows
 };
 
 // The small buttons: the top row of the title screen and the corner icons. The end of a run

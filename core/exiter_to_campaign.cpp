@@ -1,9 +1,9 @@
 #include "core/exiter_to_campaign.hpp"
 
 #include <algorithm>
-#include "campaign/missions.hpp"
 #include "core/covers.hpp"
 #include "core/palette.hpp"
+#include "engine/game.hpp"
 
 namespace vel {
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 #include "engine/fields.hpp"
+#include "platform/input.hpp"
 
 namespace vel {
 
 class Game;
-enum class Key { backspace, escape, left, right, space, enter, count };
 
 class Element {
 public:

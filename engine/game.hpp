@@ -34,13 +34,6 @@ enum class RoomId { Starting_Room, Main_Room, Results_Room, Mission_Room, Shop_R
 const char* room_name(RoomId r);
 bool room_by_name(const std::string& s, RoomId& out);
 
-struct InputEvent {
-    enum class Type { Press, Release, Move, SecondaryRelease, KeyDown, KeyUp, Pause } type;
-    double x = 0, y = 0;
-    Key key = Key::space;
-    std::uint32_t time_ms = 0;  // when the system saw it (window only; 0 under a script)
-};
-
 struct SoundStart {
     std::string name;
     long frame;

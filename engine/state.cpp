@@ -2,6 +2,12 @@
 
 namespace vel {
 
+int clamp_mission(double n) {
+    if (!(n > 0)) return 0;  // NaN too
+    if (n >= kMissionCount - 1) return kMissionCount - 1;
+    return static_cast<int>(n);
+}
+
 void GameState::visit(FieldVisitor& v) {
     v.field("view_width", view_width);
     v.field("bar_max_width", bar_max_width);

@@ -77,4 +77,8 @@ struct GameState {
     void visit(FieldVisitor& v);
 };
 
+// A stored or computed entry number made safe to index the mission arrays with: fractions
+// drop, anything below 0 (or NaN) gives 0, anything above the last entry gives the last entry.
+int clamp_mission(double n);
+
 } // namespace vel

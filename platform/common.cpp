@@ -5,13 +5,6 @@
 
 namespace vel {
 
-const char* font_name(Font f) {
-    static const char* names[] = {"usual_font", "title_font", "small_font", "smallest_font",
-                                  "smallestest_font", "mission_font", "instructions_font"};
-    int i = static_cast<int>(f);
-    return i >= 0 && i < static_cast<int>(Font::count) ? names[i] : "?";
-}
-
 bool device_is_mobile(DeviceKind k) { return k == DeviceKind::android || k == DeviceKind::ios; }
 
 const char* device_name(DeviceKind k) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "assets/font.hpp"
 
 namespace vel {
 
@@ -12,9 +13,6 @@ struct Color {
     std::uint8_t r = 255, g = 255, b = 255;
     bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b; }
 };
-
-enum class Font { usual_font, title_font, small_font, smallest_font, smallestest_font, mission_font, instructions_font, count };
-const char* font_name(Font f);
 
 enum class HAlign { left, center, right };
 enum class VAlign { top, middle, bottom };

@@ -1,7 +1,6 @@
 #include "results/achievements.hpp"
 
 #include <cmath>
-#include "campaign/missions.hpp"
 #include "core/settings.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"

@@ -1,6 +1,5 @@
 #include "results/counter_layout.hpp"
 
-#include "campaign/missions.hpp"
 #include "core/text.hpp"
 #include "engine/game.hpp"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "results/icon_button.hpp"
+#include "core/buttons.hpp"
 
 namespace vel {
 

@@ -1,6 +1,5 @@
 #include "results/results_controller.hpp"
 
-#include "campaign/missions.hpp"
 #include "core/covers.hpp"
 #include "core/palette.hpp"
 #include "core/scaling.hpp"

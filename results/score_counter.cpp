@@ -1,7 +1,6 @@
 #include "results/score_counter.hpp"
 
 #include <algorithm>
-#include "campaign/missions.hpp"
 #include "engine/game.hpp"
 #include "results/counter_layout.hpp"
 #include "results/high_counter_title.hpp"

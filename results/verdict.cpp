@@ -3,7 +3,6 @@
 #include "results/verdict.hpp"
 
 #include <cmath>
-#include "campaign/missions.hpp"
 #include "engine/game.hpp"
 #include "results/achievements_button.hpp"
 #include "results/highscore_button.hpp"

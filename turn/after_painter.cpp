@@ -1,15 +1,15 @@
 #include "turn/after_painter.hpp"
 
 #include <cmath>
-#include "campaign/missions.hpp"
 #include "core/text.hpp"
 #include "engine/save_file.hpp"
 #include "results/achievements.hpp"
-#include "results/instant_restart_button.hpp"
+#include "core/instant_restart_button.hpp"
 #include "turn/falling_gem.hpp"
 #include "turn/restarter.hpp"
 #include "turn/results_shower.hpp"
 #include "turn/start_button.hpp"
+#include "engine/game.hpp"
 
 namespace vel {
 

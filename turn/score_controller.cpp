@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include "campaign/missions.hpp"
 #include "core/text.hpp"
 #include "engine/game.hpp"
 

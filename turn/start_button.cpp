@@ -1,12 +1,12 @@
 #include "turn/start_button.hpp"
 
-#include "campaign/missions.hpp"
 #include "core/kind_names.hpp"
 #include "core/text.hpp"
 #include "shop/particles.hpp"
 #include "turn/next.hpp"
 #include "turn/score_controller.hpp"
 #include "turn/titles_painter.hpp"
+#include "engine/game.hpp"
 
 namespace vel {
 

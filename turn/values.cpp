@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include "campaign/missions.hpp"
 #include "core/palette.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"

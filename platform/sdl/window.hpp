@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "engine/game.hpp"
+#include "platform/display_list.hpp"
+#include "platform/input.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;

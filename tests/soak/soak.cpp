@@ -27,7 +27,7 @@
 
 #include <unistd.h>
 
-#include "core/rooms.hpp"
+#include "app/screens.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
 #include "platform/headless/recording.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
-#include "core/rooms.hpp"
+#include "app/screens.hpp"
 #include "engine/game.hpp"
 #include "platform/headless/recording.hpp"
 #include "platform/raster/ttf_metrics.hpp"

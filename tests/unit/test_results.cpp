@@ -7,7 +7,7 @@
 #include "campaign/missions.hpp"
 #include "core/scaling.hpp"
 #include "headless_game.hpp"
-#include "results/icon_button.hpp"
+#include "core/buttons.hpp"
 #include "results/restart_button.hpp"
 #include "results/verdict.hpp"
 

@@ -11,7 +11,7 @@
 #include "core/exiter_to_campaign.hpp"
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
-#include "results/instant_restart_button.hpp"
+#include "core/instant_restart_button.hpp"
 #include "turn/after_painter.hpp"
 #include "turn/restarter.hpp"
 #include "turn/score_painter.hpp"

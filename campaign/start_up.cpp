@@ -1,11 +1,9 @@
-#include "core/rooms.hpp"
+#include "campaign/start_up.hpp"
 
 #include "campaign/missions.hpp"
 #include "core/scaling.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
-#include "results/results_controller.hpp"
-#include "turn/controllior.hpp"
 
 namespace vel {
 
@@ -40,29 +38,6 @@ void start_up(Game& g) {
         }
     }
     g.goto_room(RoomId::Main_Room);
-}
-
-void install_rooms(Game& g) {
-    g.room_start = [](Game& game, RoomId r) {
-        switch (r) {
-        case RoomId::Starting_Room:
-            start_up(game);
-            break;
-        case RoomId::Main_Room:
-            // The play screen is drawn straight to the display.
-            game.draw.set_app_surface(false);
-            game.create<controllior>(0, 0);
-            break;
-        case RoomId::Results_Room:
-            game.create<results_controller>(0, 0);
-            break;
-        case RoomId::Mission_Room:
-        case RoomId::Shop_Room:
-        case RoomId::Help_Room:
-        case RoomId::count:
-            break;
-        }
-    };
 }
 
 } // namespace vel

@@ -1,4 +1,4 @@
-#include "results/instant_restart_button.hpp"
+#include "core/instant_restart_button.hpp"
 
 #include "core/covers.hpp"
 #include "core/exiter_to_campaign.hpp"

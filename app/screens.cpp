@@ -1,0 +1,33 @@
+#include "app/screens.hpp"
+
+#include "campaign/start_up.hpp"
+#include "engine/game.hpp"
+#include "results/results_controller.hpp"
+#include "turn/controllior.hpp"
+
+namespace vel {
+
+void install_rooms(Game& g) {
+    g.room_start = [](Game& game, RoomId r) {
+        switch (r) {
+        case RoomId::Starting_Room:
+            start_up(game);
+            break;
+        case RoomId::Main_Room:
+            // The play screen is drawn straight to the display.
+            game.draw.set_app_surface(false);
+            game.create<controllior>(0, 0);
+            break;
+        case RoomId::Results_Room:
+            game.create<results_controller>(0, 0);
+            break;
+        case RoomId::Mission_Room:
+        case RoomId::Shop_Room:
+        case RoomId::Help_Room:
+        case RoomId::count:
+            break;
+        }
+    };
+}
+
+} // namespace vel
