@@ -28,6 +28,10 @@ namespace vel {
 
 namespace {
 
+// After a stall the window runs at most this many frames at once to catch up, and then lets
+// the rest of the lost time go, rather than racing through a burst of frames.
+constexpr int kMaxCatchUpSteps = 4;
+
 DeviceKind real_device() {
 #if defined(__ANDROID__)
     return DeviceKind::android;
@@ -49,7 +53,7 @@ std::string default_save_dir() {
 
 std::string format_datetime_line(double dt) {
     // Days since 1899-12-30 back to a calendar date (UTC), for --record.
-    const double secs = (dt - 25569.0) * 86400.0;
+    const double secs = (dt - kUnixEpochDays) * kSecondsPerDay;
     std::time_t t = static_cast<std::time_t>(secs);
     std::tm tm{};
     gmtime_r(&t, &tm);
@@ -73,7 +77,7 @@ public:
     ScriptedServices& scripted() override { return services_; }
     bool frame() override {
         game_->frame();
-        audio_.tick(1.0 / 60.0);
+        audio_.tick(kFrameSeconds);
         return true;
     }
     bool screenshot(const std::string& path) override {
@@ -154,7 +158,7 @@ public:
     // most after a stall, rendering once per step.
     void play(long max_frames) {
         using clock = std::chrono::steady_clock;
-        const auto step_len = std::chrono::duration<double>(1.0 / 60.0);
+        const auto step_len = std::chrono::duration<double>(kFrameSeconds);
         auto last = clock::now();
         std::chrono::duration<double> acc{0};
         while (open_ && (max_frames < 0 || frames_ < max_frames)) {
@@ -163,7 +167,7 @@ public:
             last = now;
             if (!vsync_ && max_frames >= 0) acc = step_len;   // benchmark: as fast as it goes
             int steps = 0;
-            while (acc >= step_len && steps < 4 && open_) {
+            while (acc >= step_len && steps < kMaxCatchUpSteps && open_) {
                 frame();
                 acc -= step_len;
                 ++steps;
@@ -176,7 +180,7 @@ public:
                 std::printf("first frame presented at %lld ns\n", static_cast<long long>(ns));
                 std::fflush(stdout);
             }
-            if (steps == 4) acc = std::chrono::duration<double>(0);
+            if (steps == kMaxCatchUpSteps) acc = std::chrono::duration<double>(0);
             if (steps == 0) {
                 // Between frames, let the system hand over its events, so each one carries the
                 // time it really arrived; the next frame still reads them in order.
@@ -190,7 +194,7 @@ private:
     void step() {
         game_->frame();
         ++frames_;
-        audio_.tick(1.0 / 60.0);
+        audio_.tick(kFrameSeconds);
         if (game_->draw.release_textures_requested) {
             window_.release_textures();
             game_->draw.release_textures_requested = false;

@@ -110,7 +110,7 @@ bool parse_datetime(const std::string& date, const std::string& time, double& ou
     const long doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const long days_since_1970 = era * 146097 + doe - 719468;
-    out = 25569.0 + days_since_1970 + (h * 3600 + mi * 60 + s) / 86400.0;
+    out = kUnixEpochDays + days_since_1970 + (h * 3600 + mi * 60 + s) / kSecondsPerDay;
     return true;
 }
 

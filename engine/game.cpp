@@ -11,7 +11,9 @@ namespace vel {
 
 namespace {
 const char* kRoomNames[] = {"Starting_Room", "Main_Room", "Results_Room", "Mission_Room", "Shop_Room", "Help_Room"};
-constexpr double kUnixEpochDays = 25569.0;   // 1970-01-01 counted from 1899-12-30
+// A screen that leaves at once (the start-up) hands over before any frame runs; a chain of
+// screens that keep leaving at once ends here rather than never.
+constexpr int kMaxRoomHops = 8;
 }
 
 const char* room_name(RoomId r) { return kRoomNames[static_cast<int>(r)]; }
@@ -111,7 +113,7 @@ void Game::end_room() {
 
 void Game::goto_room_now(RoomId r) {
     has_pending_room_ = false;
-    for (int hops = 0; hops < 8; ++hops) {
+    for (int hops = 0; hops < kMaxRoomHops; ++hops) {
         end_room();
         room_ = r;
         if (room_start) room_start(*this, room_);
@@ -262,7 +264,7 @@ void Game::frame() {
                     elements_.end());
     paused_report_ = false;
     ++frame_;
-    if (has_fixed_now_) fixed_now_ += 1.0 / 60.0 / 86400.0;
+    if (has_fixed_now_) fixed_now_ += kFrameSeconds / kSecondsPerDay;
 
     if (has_pending_room_) goto_room_now(pending_room_);
 }
@@ -332,7 +334,7 @@ double Game::now() const {
     } else {
         using namespace std::chrono;
         double secs = duration_cast<duration<double>>(system_clock::now().time_since_epoch()).count();
-        base = kUnixEpochDays + secs / 86400.0;
+        base = kUnixEpochDays + secs / kSecondsPerDay;
     }
     return base + now_offset_minutes_ / 1440.0;
 }

@@ -30,6 +30,12 @@ namespace vel {
 
 class SaveFile;
 
+// The frame: the game runs 60 frames a second and counts every duration in frames.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// The game's date-time is days since 1899-12-30, as a real number.
+constexpr double kSecondsPerDay = 86400;
+constexpr double kUnixEpochDays = 25569;   // 1970-01-01
+
 enum class RoomId { Starting_Room, Main_Room, Results_Room, Mission_Room, Shop_Room, Help_Room, count };
 const char* room_name(RoomId r);
 bool room_by_name(const std::string& s, RoomId& out);

@@ -20,6 +20,7 @@
 
 #include "app/export_assets.hpp"
 #include "assets/assets.hpp"
+#include "headless_game.hpp"
 
 using namespace vel::assets;
 namespace fs = std::filesystem;
@@ -148,12 +149,6 @@ Fingerprint fingerprint(const std::vector<std::int16_t>& s) {
     return fp;
 }
 
-fs::path fresh_dir(const char* what) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("velmora-") + what + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
 } // namespace
 
 TEST(Sounds, EverySoundTheGamePlaysExists) {
@@ -263,8 +258,9 @@ TEST(Sounds, EffectsDoNotSoundAlike) {
 
 TEST(ExportAssets, WritesEveryFrameAndSoundAsTheGameHasThem) {
     ASSERT_EQ(SDL_Init(0), 0);
-    const fs::path dir = fresh_dir("export");
-    ASSERT_FALSE(dir.empty());
+    const vel::test::TempDir temp("export");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path dir = temp.path;
     const fs::path out = dir / "review";   // created by the export
     ASSERT_EQ(vel::export_assets(out.string()), 0);
 
@@ -304,6 +300,5 @@ TEST(ExportAssets, WritesEveryFrameAndSoundAsTheGameHasThem) {
     // A folder that cannot be made is reported, not skipped.
     std::ofstream(dir / "plain_file") << "x";
     EXPECT_EQ(vel::export_assets((dir / "plain_file" / "sub").string()), 1);
-    fs::remove_all(dir);
     SDL_Quit();
 }

@@ -30,8 +30,8 @@ void link_font(const fs::path& dir, const std::string& name, const std::string& 
 }
 
 struct FontDirs : ::testing::Test {
-    fs::path root = vel::test::fresh_dir("fonts");
-    ~FontDirs() override { fs::remove_all(root); }
+    vel::test::TempDir temp{"fonts"};
+    fs::path root = temp.path;
 };
 
 TEST_F(FontDirs, EachFileComesFromTheFirstFolderThatHoldsIt) {

@@ -69,11 +69,6 @@ struct CornerIcon : ::testing::Test {
     }
     void press_at(double x, double y) { g.queue({InputEvent::Type::Press, x, y}); h.frames(1); }
     void release_at(double x, double y) { g.queue({InputEvent::Type::Release, x, y}); h.frames(1); }
-    void tap(const Element* e) {
-        const double x = e->x + e->w / 2, y = e->y + e->h / 2;
-        press_at(x, y);
-        release_at(x, y);
-    }
     int clicks() const { return g.sound_count("button_click"); }
     int exits() const { return g.count<extra_exitter>() + g.count<exiter_to_campaign>(); }
     // The corner icon frame drawn in the last frame, or -1.
@@ -82,23 +77,16 @@ struct CornerIcon : ::testing::Test {
             if (c.type == DrawCmd::Type::Sprite && c.sheet == assets::hud_buttons) return c.frame;
         return -1;
     }
-    bool run_until(const std::function<bool()>& done, int max_frames) {
-        for (int f = 0; f < max_frames; ++f) {
-            if (done()) return true;
-            h.frames(1);
-        }
-        return done();
-    }
     // From the title screen to a shown STOP, with the icon there as the first turn begins.
     void first_turn_with_icon() {
-        ASSERT_TRUE(run_until([&] { auto* s = g.find<start_button>(); return s && level_is(s->fade.level, 1); }, 100));
-        tap(g.find<start_button>());
+        ASSERT_TRUE(h.run_until([&] { auto* s = g.find<start_button>(); return s && level_is(s->fade.level, 1); }, 100));
+        h.tap(g.find<start_button>());
         make_icon();
-        ASSERT_TRUE(run_until([&] { auto* s = g.find<stop_button>(); return s && level_is(s->fade.level, 1); }, 400));
+        ASSERT_TRUE(h.run_until([&] { auto* s = g.find<stop_button>(); return s && level_is(s->fade.level, 1); }, 400));
     }
     void stop_at(double stop, double target) {
         g.st.guess_percentage = target;
-        ASSERT_TRUE(run_until([&] { return g.st.percentage == stop; }, 200));
+        ASSERT_TRUE(h.run_until([&] { return g.st.percentage == stop; }, 200));
         press_at(g.find<stop_button>()->x + 10, g.find<stop_button>()->y + 10);
     }
 };
@@ -165,7 +153,7 @@ TEST_F(CornerIcon, TwoBackKeysWithinAHundredFramesLeaveTheRun) {
         back_key();
         EXPECT_EQ(exits(), 1);
         EXPECT_EQ(clicks(), c0 + 1);
-        ASSERT_TRUE(run_until([&] { return g.find<instant_restart_button>() == nullptr; }, 12)) << c.mission;
+        ASSERT_TRUE(h.run_until([&] { return g.find<instant_restart_button>() == nullptr; }, 12)) << c.mission;
         EXPECT_EQ(g.room(), c.to);
         EXPECT_EQ(g.st.mission_toggled, c.mission);   // only the campaign map leaves mission mode
         if (c.to == RoomId::Main_Room) {
@@ -181,7 +169,7 @@ TEST_F(CornerIcon, ATapLeavesAtOnceButOnlyAFullTapOnAShownIcon) {
         const int c0 = clicks();
         auto* i = g.create<instant_restart_button>(0, 0);
         h.frames(2);
-        tap(i);   // still fading in: not even a click
+        h.tap(i);   // still fading in: not even a click
         EXPECT_EQ(clicks(), c0);
         EXPECT_EQ(exits(), 0);
         h.frames(5);
@@ -197,18 +185,18 @@ TEST_F(CornerIcon, ATapLeavesAtOnceButOnlyAFullTapOnAShownIcon) {
         release_at(30, 30);
         EXPECT_EQ(clicks(), c0 + 1);
         EXPECT_EQ(exits(), 0);
-        tap(i);
+        h.tap(i);
         EXPECT_EQ(clicks(), c0 + 2);
         EXPECT_EQ(i->active, 3);
         EXPECT_EQ(i->really, 0);
         EXPECT_EQ(g.count<extra_exitter>(), mission == 0 ? 1 : 0);
         EXPECT_EQ(g.count<exiter_to_campaign>(), mission == 1 ? 1 : 0);
         // The icon has left: further taps and keys add nothing.
-        tap(i);
+        h.tap(i);
         back_key();
         EXPECT_EQ(exits(), 1);
         EXPECT_EQ(clicks(), c0 + 3);   // the tap's click, no more
-        ASSERT_TRUE(run_until([&] { return g.room() != RoomId::Main_Room || !g.exists<instant_restart_button>(); }, 12));
+        ASSERT_TRUE(h.run_until([&] { return g.room() != RoomId::Main_Room || !g.exists<instant_restart_button>(); }, 12));
         EXPECT_EQ(g.room(), mission == 0 ? RoomId::Main_Room : RoomId::Mission_Room);
     }
 }
@@ -219,7 +207,7 @@ TEST_F(CornerIcon, OnTheCampaignMapOneBackKeyOrATapLeavesMissionMode) {
         g.st.mission_toggled = 1;
         g.save().write("score_section", "mission_toggled", 1);
         auto* i = make_icon();
-        if (by_key) back_key(); else tap(i);
+        if (by_key) back_key(); else h.tap(i);
         EXPECT_EQ(g.st.mission_toggled, 0) << by_key;
         EXPECT_EQ(g.save().read("score_section", "mission_toggled", -1), 0) << by_key;
         EXPECT_EQ(g.count<extra_exitter>(), 1);
@@ -302,7 +290,7 @@ TEST(CornerIconMusic, LeavingABossFightSwapsTheBossMusicForTheSoundtrack) {
 TEST_F(CornerIcon, AGameOverFadesItOutAndTheEndOfTheRunLocksIt) {
     first_turn_with_icon();
     stop_at(5, 90);   // a miss of 85 with 30 energy
-    ASSERT_TRUE(run_until([&] { return g.exists<after_painter>(); }, 200));
+    ASSERT_TRUE(h.run_until([&] { return g.exists<after_painter>(); }, 200));
     ASSERT_EQ(g.st.situation, 4);
     auto* i = icon();
     ASSERT_NE(i, nullptr);
@@ -312,10 +300,10 @@ TEST_F(CornerIcon, AGameOverFadesItOutAndTheEndOfTheRunLocksIt) {
     back_key();   // too late: no longer at a quarter
     EXPECT_EQ(i->really, 0);
     const long fading_from = g.frame_count();
-    ASSERT_TRUE(run_until([&] { return icon() == nullptr; }, 10));
+    ASSERT_TRUE(h.run_until([&] { return icon() == nullptr; }, 10));
     EXPECT_LE(g.frame_count() - fading_from, 5);
     EXPECT_EQ(exits(), 0);
-    ASSERT_TRUE(run_until([&] { return g.room() == RoomId::Results_Room; }, 400));
+    ASSERT_TRUE(h.run_until([&] { return g.room() == RoomId::Results_Room; }, 400));
 }
 
 TEST_F(CornerIcon, TheEndOfAWonMissionLocksItAgainstTapsAndKeys) {
@@ -325,7 +313,7 @@ TEST_F(CornerIcon, TheEndOfAWonMissionLocksItAgainstTapsAndKeys) {
     g.create<restarter>(0, 0);
     EXPECT_EQ(i->active, 3);
     const int c0 = clicks();
-    tap(i);
+    h.tap(i);
     EXPECT_EQ(clicks(), c0 + 1);   // the click of every release on it
     back_key();
     back_key();
@@ -336,13 +324,13 @@ TEST_F(CornerIcon, TheEndOfAWonMissionLocksItAgainstTapsAndKeys) {
 TEST_F(CornerIcon, TheNextTurnDisarmsIt) {
     first_turn_with_icon();
     stop_at(50, 50);
-    ASSERT_TRUE(run_until([&] { auto* s = g.find<start_button>(); return s && level_is(s->fade.level, 1); }, 200));
+    ASSERT_TRUE(h.run_until([&] { auto* s = g.find<start_button>(); return s && level_is(s->fade.level, 1); }, 200));
     auto* i = icon();
     back_key();
     ASSERT_EQ(i->really, 1);
     const long armed_at = g.frame_count();
-    tap(g.find<start_button>());
-    ASSERT_TRUE(run_until([&] { return i->really == 0; }, 60));
+    h.tap(g.find<start_button>());
+    ASSERT_TRUE(h.run_until([&] { return i->really == 0; }, 60));
     EXPECT_LT(g.frame_count() - armed_at, 100);   // the next turn, not the lapse
     EXPECT_TRUE(g.exists<score_painter>());
     // The next back key arms again rather than leaving.
@@ -356,7 +344,7 @@ TEST_F(CornerIcon, TheHelpOverlayHidesItAndTakesItsTapsAndKeys) {
     Element* overlay = g.create<stand_in>(0, 0, "realhelp_cutscene");
     h.frames(1);
     EXPECT_EQ(drawn_frame(), -1);
-    tap(i);
+    h.tap(i);
     back_key();
     back_key();
     EXPECT_EQ(clicks(), 0);
@@ -378,7 +366,7 @@ TEST_F(CornerIcon, TheWaitingAndEndingScreensTakeItsTapsButLeaveItDrawn) {
         h.frames(1);
         EXPECT_EQ(drawn_frame(), 3) << screen;
         const int c0 = clicks();
-        tap(i);
+        h.tap(i);
         back_key();
         EXPECT_EQ(clicks(), c0) << screen;
         EXPECT_EQ(exits(), 0) << screen;

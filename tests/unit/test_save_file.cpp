@@ -22,6 +22,7 @@
 
 #include "engine/ini.hpp"
 #include "engine/save_file.hpp"
+#include "headless_game.hpp"
 
 namespace fs = std::filesystem;
 using vel::FileStep;
@@ -54,16 +55,9 @@ std::string others_in(const std::string& dir) {
 
 class SaveFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-save-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string root;
+    void SetUp() override { ASSERT_FALSE(root.empty()); }
+    vel::test::TempDir temp{"save"};
+    const std::string root = temp.path;
 };
 
 } // namespace

@@ -134,7 +134,8 @@ TEST(SaveProblems, TheProgramPlaysOnAndSaysSoOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.needs_non_root && geteuid() == 0) continue;
-        const std::string dir = test::fresh_dir("save-program");
+        const test::TempDir temp("save-program");
+        const std::string dir = temp.path;
         const std::string script = dir + ".script";
         write_text(script, std::string("until room == \"Main_Room\" within 10\nframes 1\n"
                                        "expect text \"") + c.notice + "\" == 1\n"
@@ -170,7 +171,8 @@ TEST(SaveProblems, TheProgramPlaysOnAndSaysSoOnce) {
 // left goes at start, a link at the old temporary name is not followed, and a file it
 // cannot read is left as it is.
 TEST(SaveProblems, TheLocalGameServiceFileIsKeptTheSameWay) {
-    const std::string dir = test::fresh_dir("service-file");
+    const test::TempDir temp("service-file");
+    const std::string dir = temp.path;
     const std::string victim = dir + "/victim.txt";
     write_text(victim, "someone else's file\n");
     write_text(dir + "/game_service.ini.tmp-half", "[achiev");

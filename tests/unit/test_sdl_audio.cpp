@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <chrono>
 #include <thread>
+#include "engine/game.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
 namespace vel {
@@ -21,7 +22,7 @@ TEST(SdlAudio, MusicAskedForBeforeItIsReadyStartsWhenItIs) {
     EXPECT_TRUE(audio.playing("soundtrack"));   // the game sees it as started
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!(Mix_Playing(0) && Mix_Playing(1)) && std::chrono::steady_clock::now() < give_up) {
-        audio.tick(1.0 / 60.0);
+        audio.tick(kFrameSeconds);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(Mix_Playing(0)) << "the soundtrack never started";

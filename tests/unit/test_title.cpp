@@ -2,7 +2,9 @@
 // lacks gems, the gems still missing and " GEMS LEFT" centred together as one line.
 #include <gtest/gtest.h>
 
+#include "core/buttons.hpp"
 #include "headless_game.hpp"
+#include "turn/start_button.hpp"
 
 namespace vel {
 namespace {
@@ -48,6 +50,27 @@ TEST(Title, GemsLeftWhileTheCampaignButtonBlinks) {
     EXPECT_NEAR(rest->x, number->x + n, 1e-9);
     EXPECT_EQ(number->y, 569);
     EXPECT_EQ(rest->y, 569);
+}
+
+// The top row arrives with the shop and extras screens; GO sends away every button built on
+// the top row's base, whatever its kind, as it leaves.
+class row_button : public top_row_button_parent {
+public:
+    const char* kind() const override { return "bartype_button"; }
+};
+
+TEST(Title, GoSendsTheTopRowAway) {
+    test::HeadlessGame h("title-row");
+    h.start();
+    Game& g = *h.game;
+    auto* row = g.create<row_button>(0, 0);
+    ASSERT_TRUE(h.run_until([&] { auto* s = g.find<start_button>(); return s && s->fade.shown(); }, 100));
+    EXPECT_TRUE(row->fade.shown());
+    h.tap(g.find<start_button>());
+    ASSERT_TRUE(h.run_until([&] { return !g.exists<start_button>(); }, 20));
+    ASSERT_TRUE(g.exists<row_button>());
+    EXPECT_EQ(row->fade.mode, Fade::kOut);
+    EXPECT_TRUE(h.run_until([&] { return !g.exists<row_button>(); }, 6));   // 0.25 by 0.05
 }
 
 } // namespace
