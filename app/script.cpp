@@ -278,186 +278,255 @@ bool ScriptRunner::condition(const std::vector<std::string>& t, size_t i, std::s
     return negate ? !held : held;
 }
 
-void ScriptRunner::line(const std::string& text) {
-    std::string body = text;
-    if (size_t hash = body.find('#'); hash != std::string::npos) {
-        // '#' starts a comment, except inside a quoted string.
-        bool in_quote = false;
-        for (size_t k = 0; k < body.size(); ++k) {
-            if (body[k] == '"') in_quote = !in_quote;
-            if (body[k] == '#' && !in_quote) { body = body.substr(0, k); break; }
-        }
+// One line being run: its words, and what the words' handlers may reach of the runner.
+struct ScriptRunner::Line {
+    ScriptRunner& runner;
+    const std::vector<std::string>& t;
+    Game& g;
+
+    const std::string& word() const { return t[0]; }
+    Host& host() const { return runner.host_; }
+    void frame() const { runner.run_frame(); }
+    bool condition(const std::vector<std::string>& words, std::string& found) const {
+        return runner.condition(words, 0, found);
     }
-    auto t = tokenize(body);
-    if (t.empty()) return;
-    Game& g = host_.game();
-    const std::string& cmd = t[0];
-    auto args = [&](size_t lo, size_t hi) {
-        if (t.size() - 1 < lo || t.size() - 1 > hi) fail(2, "wrong number of words for " + cmd);
-    };
-    auto point_or_kind = [&](double& x, double& y) {
+    // The line has from `lo` to `hi` words after its first.
+    void words(size_t lo, size_t hi) const {
+        if (t.size() - 1 < lo || t.size() - 1 > hi) fail(2, "wrong number of words for " + word());
+    }
+    double number(size_t i, const char* what) const { return number_arg(t, i, what); }
+    // X Y, or KIND [I]: the centre of the rectangle of that live element.
+    void point(double& x, double& y) const {
         double a;
         if (t.size() >= 3 && parse_number(t[1], a)) {
-            args(2, 2);
+            words(2, 2);
             x = a;
-            y = number_arg(t, 2, "y");
+            y = number(2, "y");
             return;
         }
-        args(1, 2);
-        int index = t.size() == 3 ? static_cast<int>(number_arg(t, 2, "index")) : 0;
-        Element* e = g.find_kind(t[1], index);
+        words(1, 2);
+        const int index = t.size() == 3 ? static_cast<int>(number(2, "index")) : 0;
+        const Element* e = g.find_kind(t[1], index);
         if (!e) fail(2, "no live element " + t[1] + (t.size() == 3 ? " " + t[2] : ""));
         x = e->x + e->w * 0.5;
         y = e->y + e->h * 0.5;
-    };
-    using T = InputEvent::Type;
-
-    if (cmd == "seed") {
-        args(1, 1);
-        double s = number_arg(t, 1, "seed");
-        g.pin_seed(static_cast<std::uint64_t>(static_cast<long long>(s)));
-    } else if (cmd == "now") {
-        args(1, 2);
-        double dt;
-        if (!parse_datetime(t[1], t.size() > 2 ? t[2] : "00:00", dt)) fail(2, "bad date-time");
-        g.set_now(dt);
-    } else if (cmd == "wait") {
-        args(1, 1);
-        g.advance_now(number_arg(t, 1, "minutes"));
-    } else if (cmd == "frames") {
-        args(1, 1);
-        double n = number_arg(t, 1, "frames");
-        if (n < 0) fail(2, "negative frame count");
-        for (long k = 0; k < static_cast<long>(n); ++k) run_frame();
-    } else if (cmd == "press" || cmd == "release" || cmd == "move") {
+    }
+    void queue_at_point(InputEvent::Type type) const {
         double x, y;
-        point_or_kind(x, y);
-        g.queue({cmd == "press" ? T::Press : cmd == "release" ? T::Release : T::Move, x, y});
-    } else if (cmd == "tap") {
-        double x, y;
-        point_or_kind(x, y);
-        g.queue({T::Press, x, y});
-        run_frame();
-        g.queue({T::Release, x, y});
-        run_frame();
-    } else if (cmd == "drag") {
-        args(5, 5);
-        double x1 = number_arg(t, 1, "x1"), y1 = number_arg(t, 2, "y1");
-        double x2 = number_arg(t, 3, "x2"), y2 = number_arg(t, 4, "y2");
-        long n = static_cast<long>(number_arg(t, 5, "frames"));
-        g.queue({T::Press, x1, y1});
-        for (long k = 1; k <= n; ++k) {
-            double f = static_cast<double>(k) / static_cast<double>(n);
-            g.queue({T::Move, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f});
-            run_frame();
-        }
-        g.queue({T::Release, x2, y2});
-        run_frame();
-    } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
-        args(1, 1);
+        point(x, y);
+        g.queue({type, x, y});
+    }
+    // One of: yes/no, on/off, available/unavailable; true for the first.
+    bool choice(const char* first, const char* second) const {
+        words(1, 1);
+        if (t[1] != first && t[1] != second) fail(2, word() + " " + first + "|" + second);
+        return t[1] == first;
+    }
+    void key(bool down, bool up, bool run_frames) const {
+        words(1, 1);
         Key k;
         if (!key_by_name(t[1], k)) fail(2, "unknown key " + t[1]);
-        if (cmd != "keyup") g.queue({T::KeyDown, 0, 0, k});
-        if (cmd == "key") run_frame();
-        if (cmd != "keydown") g.queue({T::KeyUp, 0, 0, k});
-        if (cmd == "key") run_frame();
-    } else if (cmd == "secondary-release") {
-        args(2, 2);
-        g.queue({T::SecondaryRelease, number_arg(t, 1, "x"), number_arg(t, 2, "y")});
-    } else if (cmd == "pause") {
-        args(0, 0);
-        g.queue({T::Pause});
-    } else if (cmd == "until") {
-        // until CONDITION [within N]
-        size_t end = t.size();
-        long limit = 5000;
-        if (t.size() >= 3 && t[t.size() - 2] == "within") {
-            limit = static_cast<long>(number_arg(t, t.size() - 1, "within"));
-            end = t.size() - 2;
-        }
-        std::vector<std::string> cond(t.begin() + 1, t.begin() + static_cast<long>(end));
-        std::string found;
-        long k = 0;
-        while (!condition(cond, 0, found)) {
-            if (k++ >= limit) fail(1, "not within " + std::to_string(limit) + " frames; " + found);
-            run_frame();
-        }
-    } else if (cmd == "expect") {
-        std::vector<std::string> cond(t.begin() + 1, t.end());
-        std::string found;
-        if (!condition(cond, 0, found)) fail(1, "found " + found);
-    } else if (cmd == "set") {
-        args(2, 2);
-        std::string target = t[1], name;
-        int index;
-        FieldAccess* fa = nullptr;
-        size_t dot = target.find('.');
-        std::unique_ptr<FieldAccess> holder;
-        if (dot != std::string::npos) {
-            Element* e = g.find_kind(target.substr(0, dot));
-            if (!e) fail(2, "no live element " + target.substr(0, dot));
-            split_index(target.substr(dot + 1), name, index);
-            holder = std::make_unique<FieldAccess>(name, index);
-            e->all_fields(*holder);
-        } else {
-            split_index(target, name, index);
-            holder = std::make_unique<FieldAccess>(name, index);
-            g.st.visit(*holder);
-        }
-        fa = holder.get();
-        if (fa->kind == FieldAccess::Kind::None || fa->hole) fail(2, "unknown name " + target);
-        if (fa->kind == FieldAccess::Kind::Text) fa->set_text(unquote(t[2]));
-        else fa->set_number(number_arg(t, 2, "value"));
-    } else if (cmd == "store") {
-        args(3, 3);
-        g.save().write(t[1], t[2], number_arg(t, 3, "value"));
-    } else if (cmd == "goto") {
-        args(1, 1);
-        RoomId r;
-        if (!room_by_name(t[1], r)) fail(2, "unknown room " + t[1]);
-        g.goto_room_now(r);
-    } else if (cmd == "service") {
-        args(1, 1);
-        if (t[1] != "available" && t[1] != "unavailable") fail(2, "service available|unavailable");
-        host_.scripted().available = t[1] == "available";
-    } else if (cmd == "network") {
-        args(1, 1);
-        if (t[1] != "on" && t[1] != "off") fail(2, "network on|off");
-        g.network = t[1] == "on";
-    } else if (cmd == "signed-in") {
-        args(1, 1);
-        if (t[1] != "yes" && t[1] != "no") fail(2, "signed-in yes|no");
-        host_.scripted().is_signed_in = t[1] == "yes";
-    } else if (cmd == "answer") {
-        args(1, 1);
-        if (t[1] != "yes" && t[1] != "no") fail(2, "answer yes|no");
-        host_.scripted().answer(t[1] == "yes");
-    } else if (cmd == "share") {
-        if (t.size() >= 2 && t[1] == "cancelled") {
-            args(1, 1);
-            host_.scripted().share_result(false, 0, "");
-        } else if (t.size() >= 3 && t[1] == "completed") {
-            args(2, 3);
-            host_.scripted().share_result(true, static_cast<int>(number_arg(t, 2, "activity")),
-                                          t.size() > 3 ? unquote(t[3]) : "");
-        } else {
-            fail(2, "share completed N [NAME] | share cancelled");
-        }
-    } else if (cmd == "dump") {
-        args(0, 0);
-        std::string j = dump_json();
-        if (dump_path_.empty()) {
-            std::cout << j << "\n" << std::flush;
-        } else {
-            std::ofstream out(dump_path_, std::ios::app);
-            out << j << "\n";
-        }
-    } else if (cmd == "screenshot") {
-        args(1, 1);
-        if (!host_.screenshot(unquote(t[1]))) fail(1, "could not write " + t[1]);
-    } else {
-        fail(2, "unknown command " + cmd);
+        if (down) g.queue({InputEvent::Type::KeyDown, 0, 0, k});
+        if (run_frames) frame();
+        if (up) g.queue({InputEvent::Type::KeyUp, 0, 0, k});
+        if (run_frames) frame();
     }
+    std::string dump() const { return runner.dump_json(); }
+    const std::string& dump_path() const { return runner.dump_path_; }
+};
+
+namespace {
+
+using Line = ScriptRunner::Line;
+using Type = InputEvent::Type;
+
+void seed(Line& l) {
+    l.words(1, 1);
+    l.g.pin_seed(static_cast<std::uint64_t>(static_cast<long long>(l.number(1, "seed"))));
+}
+
+void now(Line& l) {
+    l.words(1, 2);
+    double dt;
+    if (!parse_datetime(l.t[1], l.t.size() > 2 ? l.t[2] : "00:00", dt)) fail(2, "bad date-time");
+    l.g.set_now(dt);
+}
+
+void wait(Line& l) {
+    l.words(1, 1);
+    l.g.advance_now(l.number(1, "minutes"));
+}
+
+void frames(Line& l) {
+    l.words(1, 1);
+    const double n = l.number(1, "frames");
+    if (n < 0) fail(2, "negative frame count");
+    for (long k = 0; k < static_cast<long>(n); ++k) l.frame();
+}
+
+void press(Line& l) { l.queue_at_point(Type::Press); }
+void release(Line& l) { l.queue_at_point(Type::Release); }
+void move(Line& l) { l.queue_at_point(Type::Move); }
+
+void tap(Line& l) {
+    double x, y;
+    l.point(x, y);
+    l.g.queue({Type::Press, x, y});
+    l.frame();
+    l.g.queue({Type::Release, x, y});
+    l.frame();
+}
+
+void drag(Line& l) {
+    l.words(5, 5);
+    const double x1 = l.number(1, "x1"), y1 = l.number(2, "y1");
+    const double x2 = l.number(3, "x2"), y2 = l.number(4, "y2");
+    const long n = static_cast<long>(l.number(5, "frames"));
+    l.g.queue({Type::Press, x1, y1});
+    for (long k = 1; k <= n; ++k) {
+        const double f = static_cast<double>(k) / static_cast<double>(n);
+        l.g.queue({Type::Move, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f});
+        l.frame();
+    }
+    l.g.queue({Type::Release, x2, y2});
+    l.frame();
+}
+
+void key(Line& l) { l.key(true, true, true); }
+void keydown(Line& l) { l.key(true, false, false); }
+void keyup(Line& l) { l.key(false, true, false); }
+
+void secondary_release(Line& l) {
+    l.words(2, 2);
+    l.g.queue({Type::SecondaryRelease, l.number(1, "x"), l.number(2, "y")});
+}
+
+void pause(Line& l) {
+    l.words(0, 0);
+    l.g.queue({Type::Pause});
+}
+
+void until(Line& l) {
+    // until CONDITION [within N]
+    const auto& t = l.t;
+    size_t end = t.size();
+    long limit = 5000;
+    if (t.size() >= 3 && t[t.size() - 2] == "within") {
+        limit = static_cast<long>(l.number(t.size() - 1, "within"));
+        end = t.size() - 2;
+    }
+    const std::vector<std::string> cond(t.begin() + 1, t.begin() + static_cast<long>(end));
+    std::string found;
+    for (long k = 0; !l.condition(cond, found); ++k) {
+        if (k >= limit) fail(1, "not within " + std::to_string(limit) + " frames; " + found);
+        l.frame();
+    }
+}
+
+void expect(Line& l) {
+    const std::vector<std::string> cond(l.t.begin() + 1, l.t.end());
+    std::string found;
+    if (!l.condition(cond, found)) fail(1, "found " + found);
+}
+
+void set(Line& l) {
+    l.words(2, 2);
+    const std::string& target = l.t[1];
+    std::string name;
+    int index;
+    std::unique_ptr<FieldAccess> field;
+    if (const size_t dot = target.find('.'); dot != std::string::npos) {
+        Element* e = l.g.find_kind(target.substr(0, dot));
+        if (!e) fail(2, "no live element " + target.substr(0, dot));
+        split_index(target.substr(dot + 1), name, index);
+        field = std::make_unique<FieldAccess>(name, index);
+        e->all_fields(*field);
+    } else {
+        split_index(target, name, index);
+        field = std::make_unique<FieldAccess>(name, index);
+        l.g.st.visit(*field);
+    }
+    if (field->kind == FieldAccess::Kind::None || field->hole) fail(2, "unknown name " + target);
+    if (field->kind == FieldAccess::Kind::Text) field->set_text(unquote(l.t[2]));
+    else field->set_number(l.number(2, "value"));
+}
+
+void store(Line& l) {
+    l.words(3, 3);
+    l.g.save().write(l.t[1], l.t[2], l.number(3, "value"));
+}
+
+void go_to(Line& l) {
+    l.words(1, 1);
+    RoomId r;
+    if (!room_by_name(l.t[1], r)) fail(2, "unknown room " + l.t[1]);
+    l.g.goto_room_now(r);
+}
+
+void service(Line& l) { l.host().scripted().available = l.choice("available", "unavailable"); }
+void network(Line& l) { l.g.network = l.choice("on", "off"); }
+void signed_in(Line& l) { l.host().scripted().is_signed_in = l.choice("yes", "no"); }
+void answer(Line& l) { l.host().scripted().answer(l.choice("yes", "no")); }
+
+void share(Line& l) {
+    const auto& t = l.t;
+    if (t.size() >= 2 && t[1] == "cancelled") {
+        l.words(1, 1);
+        l.host().scripted().share_result(false, 0, "");
+    } else if (t.size() >= 3 && t[1] == "completed") {
+        l.words(2, 3);
+        l.host().scripted().share_result(true, static_cast<int>(l.number(2, "activity")),
+                                         t.size() > 3 ? unquote(t[3]) : "");
+    } else {
+        fail(2, "share completed N [NAME] | share cancelled");
+    }
+}
+
+void dump(Line& l) {
+    l.words(0, 0);
+    const std::string j = l.dump();
+    if (l.dump_path().empty()) {
+        std::cout << j << "\n" << std::flush;
+    } else {
+        std::ofstream out(l.dump_path(), std::ios::app);
+        out << j << "\n";
+    }
+}
+
+void screenshot(Line& l) {
+    l.words(1, 1);
+    if (!l.host().screenshot(unquote(l.t[1]))) fail(1, "could not write " + l.t[1]);
+}
+
+// Every word of docs/automation.md, and what it does.
+const std::map<std::string, void (*)(Line&), std::less<>> kWords = {
+    {"seed", seed},       {"now", now},         {"wait", wait},
+    {"frames", frames},   {"press", press},     {"release", release},
+    {"move", move},       {"tap", tap},         {"drag", drag},
+    {"key", key},         {"keydown", keydown}, {"keyup", keyup},
+    {"secondary-release", secondary_release},   {"pause", pause},
+    {"until", until},     {"expect", expect},   {"set", set},
+    {"store", store},     {"goto", go_to},      {"service", service},
+    {"network", network}, {"signed-in", signed_in}, {"answer", answer},
+    {"share", share},     {"dump", dump},       {"screenshot", screenshot},
+};
+
+} // namespace
+
+void ScriptRunner::line(const std::string& text) {
+    std::string body = text;
+    // '#' starts a comment, except inside a quoted string.
+    bool in_quote = false;
+    for (size_t k = 0; k < body.size(); ++k) {
+        if (body[k] == '"') in_quote = !in_quote;
+        if (body[k] == '#' && !in_quote) { body.resize(k); break; }
+    }
+    const auto t = tokenize(body);
+    if (t.empty()) return;
+    const auto word = kWords.find(t[0]);
+    if (word == kWords.end()) fail(2, "unknown command " + t[0]);
+    Line l{*this, t, host_.game()};
+    word->second(l);
 }
 
 int ScriptRunner::run(const std::vector<std::string>& lines, std::ostream& err) {

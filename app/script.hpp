@@ -18,6 +18,8 @@ public:
 
     std::string dump_json();
 
+    struct Line;   // one line being run, as its words' handlers see it
+
 private:
     struct Failure { int code; std::string what; };
     void line(const std::string& text);
