@@ -1,5 +1,6 @@
 #include "core/covers.hpp"
 
+#include <algorithm>
 #include "core/fade.hpp"
 #include "core/palette.hpp"
 
@@ -7,15 +8,19 @@ namespace vel {
 
 void fill_canvas(Game& g) { g.draw.rect(0, 0, g.st.view_width, 1280); }
 
+void cover_canvas(Game& g, double level) {
+    g.draw.set_alpha(std::clamp(level, 0.0, 1.0));
+    fill_canvas(g);
+    g.draw.set_alpha(1);
+}
+
 void ExitCover::on_update() {
     if (fade.rise() || fade.level > 1) g().goto_room(to_);
 }
 
 void ExitCover::on_draw() {
     do_colors(g());
-    g().draw.set_alpha(std::min(1.0, fade.level));
-    fill_canvas(g());
-    g().draw.set_alpha(1);
+    cover_canvas(g(), fade.level);
 }
 
 void EntryCover::on_update() {
@@ -24,9 +29,7 @@ void EntryCover::on_update() {
 
 void EntryCover::on_draw() {
     do_colors(g());
-    g().draw.set_alpha(std::max(0.0, std::min(1.0, fade.level)));
-    fill_canvas(g());
-    g().draw.set_alpha(1);
+    cover_canvas(g(), fade.level);
 }
 
 } // namespace vel

@@ -58,5 +58,8 @@ struct smoothest_beginner : EntryCover {
 
 // Fills the whole canvas in the current colour at the current opacity.
 void fill_canvas(Game& g);
+// A cover's fill: the whole canvas in the current colour at the opacity of `level` (held to
+// 0..1), then the opacity back to 1.
+void cover_canvas(Game& g, double level);
 
 } // namespace vel

@@ -46,9 +46,7 @@ void exiter_to_campaign::on_timer(int n) {
 void exiter_to_campaign::on_draw() {
     if (change_color == 1) pick_new_color(g(), new_color);
     else do_colors(g());
-    g().draw.set_alpha(std::min(1.0, fade.level));
-    fill_canvas(g());
-    g().draw.set_alpha(1);
+    cover_canvas(g(), fade.level);   // above 1 drawn as opaque
 }
 
 } // namespace vel

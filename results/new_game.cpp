@@ -21,9 +21,7 @@ void new_game::on_update() {
 
 void new_game::on_draw() {
     do_colors(g());
-    g().draw.set_alpha(std::min(1.0, fade.level));
-    fill_canvas(g());
-    g().draw.set_alpha(1);
+    cover_canvas(g(), fade.level);
 }
 
 } // namespace vel

@@ -75,8 +75,7 @@ void results_controller::on_draw() {
     Draw& d = game.draw;
     const double vw = game.st.view_width;
     do_colors(game);
-    d.set_alpha(1);
-    fill_canvas(game);
+    cover_canvas(game, 1);
     d.set_color({255, 255, 255});
     d.set_alpha(fade.level);
     d.rect(vw / 2 - 3, -5, vw / 2 + 3, line_growing);

@@ -7,8 +7,7 @@ namespace vel {
 
 void background_controller::on_draw() {
     do_colors(g());
-    g().draw.set_alpha(1);
-    fill_canvas(g());
+    cover_canvas(g(), 1);
 }
 
 } // namespace vel

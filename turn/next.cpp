@@ -39,9 +39,7 @@ void next::on_timer(int n) {
 
 void next::on_draw() {
     pick_new_color(g(), new_color);
-    g().draw.set_alpha(std::clamp(fade.level, 0.0, 1.0));
-    fill_canvas(g());
-    g().draw.set_alpha(1);
+    cover_canvas(g(), fade.level);
 }
 
 } // namespace vel

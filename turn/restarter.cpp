@@ -17,9 +17,7 @@ void restarter::on_update() {
 
 void restarter::on_draw() {
     do_colors(g());
-    g().draw.set_alpha(std::clamp(fade.level, 0.0, 1.0));
-    fill_canvas(g());
-    g().draw.set_alpha(1);
+    cover_canvas(g(), fade.level);
 }
 
 } // namespace vel
