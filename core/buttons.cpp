@@ -1,5 +1,6 @@
 #include "core/buttons.hpp"
 
+#include "core/covers.hpp"
 #include "core/kind_names.hpp"
 #include "core/palette.hpp"
 #include "core/text.hpp"
@@ -35,11 +36,21 @@ void draw_icon_face(Game& g, double x, double y, double w, double h, double p, d
 }
 
 void ButtonBase::on_press() {
+    if (leaving_screen(g())) return;
     if (shown_for_press() && active == 0) active = 1;
 }
 
 void ButtonBase::on_release() {
+    if (leaving_screen(g())) {
+        // Held as another way off began: the button springs back and does nothing.
+        if (active == 1) active = 0;
+        return;
+    }
     if (active == 1 && shown_for_release() && !(help_guarded() && help_overlay_shown(g()))) action();
+}
+
+void corner_icon_parent::on_press() {
+    if (!leaving_screen(g()) && fade.shown()) active = 1;
 }
 
 void button_parent::on_create() {

@@ -140,7 +140,7 @@ public:
     corner_icon_parent() { fade.steps = {0.25, 0.05, 0.05, true}; }
     const char* kind() const override { return "corner_icon_parent"; }
     void on_create() override;
-    void on_press() override { if (fade.shown()) active = 1; }
+    void on_press() override;
     double which = 0;   // 0 the first corner place, 1 the second
 };
 

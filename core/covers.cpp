@@ -6,6 +6,8 @@
 
 namespace vel {
 
+bool leaving_screen(const Game& g) { return g.exists<ScreenExit>(); }
+
 void fill_canvas(Game& g) { g.draw.rect(0, 0, g.st.view_width, 1280); }
 
 void cover_canvas(Game& g, double level) {

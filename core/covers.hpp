@@ -7,10 +7,17 @@
 
 namespace vel {
 
-class ExitCover : public Element {
+// Every way off a screen is one of these: the exit covers, the end of a run, a new game. Once
+// one exists the screen is being left, and no button takes a press: one press, one way off.
+class ScreenExit : public Element {
+public:
+    int depth() const override { return kDepthExitCover; }
+};
+bool leaving_screen(const Game& g);
+
+class ExitCover : public ScreenExit {
 public:
     ExitCover(RoomId to, double step) : fade({1, step, step, false}, 0, Fade::kIn, kLevelOnly), to_(to) {}
-    int depth() const override { return kDepthExitCover; }
     void on_update() override;
     void on_draw() override;
     void fields(FieldVisitor& v) override { fade.fields(v); }

@@ -1,16 +1,14 @@
 #pragma once
+#include "core/covers.hpp"
 #include "core/fade.hpp"
-#include "core/layout.hpp"
-#include "engine/element.hpp"
 
 namespace vel {
 
 // The way to the campaign map: fades the boss music with it, and after a beaten boss
 // floods the screen with the next scheme's colour before the map opens.
-class exiter_to_campaign : public Element {
+class exiter_to_campaign : public ScreenExit {
 public:
     const char* kind() const override { return "exiter_to_campaign"; }
-    int depth() const override { return kDepthExitCover; }
     void on_create() override;
     void on_update() override;
     void on_timer(int n) override;

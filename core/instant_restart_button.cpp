@@ -71,10 +71,9 @@ void instant_restart_button::on_back_key() {
     // The ending's story screen blocks the key as it blocks the tap: counted up to 2 under it,
     // the key would hide the icon for good and leave nothing that could ever leave the map.
     if (help_on_screen(game) || game.count_kind(kinds::ultimate_cutscene) > 0 ||
-        game.exists<extra_exitter>() || !fade.shown())
+        leaving_screen(game) || !fade.shown())
         return;
-    // Locked, or already leaving: in mission mode the exit cover is the campaign one, which
-    // the test above does not see, and a third key would start a second exit with its click.
+    // Locked: the icon locks itself when it leaves, and the end of a run locks it.
     if (active == 3) return;
     if (really < 2) really += 1;
     if (one_key_screen(game)) really += 1;

@@ -1,15 +1,13 @@
 #pragma once
+#include "core/covers.hpp"
 #include "core/fade.hpp"
-#include "core/layout.hpp"
-#include "engine/element.hpp"
 
 namespace vel {
 
 // The fade that leaves the results screen for a new run.
-class new_game : public Element {
+class new_game : public ScreenExit {
 public:
     const char* kind() const override { return "new_game"; }
-    int depth() const override { return kDepthExitCover; }
     void on_create() override;
     void on_update() override;
     void on_draw() override;

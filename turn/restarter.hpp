@@ -1,15 +1,13 @@
 #pragma once
+#include "core/covers.hpp"
 #include "core/fade.hpp"
-#include "core/layout.hpp"
-#include "engine/element.hpp"
 
 namespace vel {
 
 // The end of a run: covers the screen and moves to the results screen.
-class restarter : public Element {
+class restarter : public ScreenExit {
 public:
     const char* kind() const override { return "restarter"; }
-    int depth() const override { return kDepthExitCover; }
     void on_create() override;
     void on_update() override;
     void on_draw() override;
