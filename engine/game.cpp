@@ -99,6 +99,7 @@ Game::~Game() {
 }
 
 void Game::start(RoomId first) {
+    settings.load(save_->dir());
     room_ = first;
     if (room_start) room_start(*this, room_);
     // A screen that leaves at once (the start-up) hands over before any frame runs.
@@ -349,6 +350,10 @@ void Game::seed_from_clock() {
     auto t = std::chrono::steady_clock::now().time_since_epoch().count()
            ^ std::chrono::system_clock::now().time_since_epoch().count();
     rng.seed(static_cast<std::uint64_t>(t));
+}
+
+void Game::open_link(const std::string& url) {
+    if (safe_link(url) && platform_.services) platform_.services->open_url(url);
 }
 
 void Game::quit() {

@@ -23,6 +23,7 @@
 #include "engine/draw.hpp"
 #include "engine/element.hpp"
 #include "engine/random.hpp"
+#include "engine/settings.hpp"
 #include "engine/state.hpp"
 #include "platform/platform.hpp"
 
@@ -67,6 +68,7 @@ public:
     GameState st;
     Random rng;
     Draw draw;
+    Settings settings;   // read from the save folder when the game starts
     SaveFile& save() { return *save_; }
     Audio& audio() { return *platform_.audio; }
     Services& services() { return *platform_.services; }
@@ -146,6 +148,9 @@ public:
     // The random source is seeded from the clock; scripted play can pin the seed.
     void seed_from_clock();
     void pin_seed(std::uint64_t s) { pinned_seed_ = s; has_pinned_seed_ = true; }
+
+    // Opens a link in the browser or mail program, if it passes the link check.
+    void open_link(const std::string& url);
 
     // Quitting: the backend decides what it means (under scripted play, an event).
     std::function<void()> on_quit;

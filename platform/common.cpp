@@ -5,6 +5,13 @@
 
 namespace vel {
 
+bool safe_link(const std::string& url) {
+    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    if (!(starts("https://") || starts("http://") || starts("mailto:"))) return false;
+    for (unsigned char c : url) if (c < 0x21 || c == 0x7f) return false;   // no spaces or control characters
+    return true;
+}
+
 bool device_is_mobile(DeviceKind k) { return k == DeviceKind::android || k == DeviceKind::ios; }
 
 const char* device_name(DeviceKind k) {

@@ -52,6 +52,10 @@ struct PlatformEvent {
     std::string value;
 };
 
+// The one check every link passes before it is opened: only web and mail links leave the
+// game, and none with a space or a control character in it.
+bool safe_link(const std::string& url);
+
 // Links, share sheet, dialogs and message box, game service. On a desktop these are a
 // small layer of our own; under scripted play every call is recorded as an event.
 class Services {

@@ -3,7 +3,6 @@
 #include "core/covers.hpp"
 #include "core/palette.hpp"
 #include "core/scaling.hpp"
-#include "core/settings.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
 #include "results/achievements.hpp"
@@ -55,7 +54,7 @@ void results_controller::on_update() {
     int handle = 0;
     bool yes = false;
     while (game.services().poll_dialog(handle, yes))
-        if (msg >= 0 && handle == msg && yes) game.services().open_url(setting("GAME_STORE_PAGE"));
+        if (msg >= 0 && handle == msg && yes) game.open_link(game.settings.get("GAME_STORE_PAGE"));
 
     // Shown from the start: the first frame brings the first chalice.
     if (fade.mode == Fade::kIn && fade.rise()) {

@@ -9,13 +9,6 @@
 
 namespace vel {
 
-bool DesktopServices::safe_link(const std::string& url) {
-    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    if (!(starts("https://") || starts("http://") || starts("mailto:"))) return false;
-    for (unsigned char c : url) if (c < 0x21 || c == 0x7f) return false;   // no spaces or control characters
-    return true;
-}
-
 void DesktopServices::open_url(const std::string& url) {
     if (safe_link(url)) SDL_OpenURL(url.c_str());
 }

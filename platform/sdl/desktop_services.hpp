@@ -28,9 +28,6 @@ public:
     void show_leaderboards() override;
     void show_achievements() override;
 
-    // Only web and mail links leave the game; anything else is refused.
-    static bool safe_link(const std::string& url);
-
 private:
     void update_service_file(const std::string& section, const std::string& key, double value, bool keep_max);
     std::string dir_;

@@ -1,0 +1,59 @@
+#include "engine/settings.hpp"
+
+#include "engine/file_io.hpp"
+#include "engine/ini.hpp"
+#include "engine/save_file.hpp"
+#include "platform/platform.hpp"
+
+namespace vel {
+
+namespace {
+// The settings that are links, and how each is opened: a page as it is, the mail address
+// after "mailto:".
+struct Link { const char* name; const char* scheme; };
+constexpr Link kLinks[] = {
+    {"GAME_STORE_PAGE", ""},
+    {"AUTHOR_SOCIAL_PAGE", ""},
+    {"TESSALUNE_STORE_PAGE", ""},
+    {"FEEDBACK_MAIL_ADDRESS", "mailto:"},
+};
+} // namespace
+
+Settings::Settings()
+    : values_{
+          {"GAME_STORE_PAGE", "https://velmora.game/store"},
+          {"AUTHOR_SOCIAL_PAGE", "https://velmora.game/author"},
+          {"TESSALUNE_STORE_PAGE", "https://velmora.game/tessalune"},
+          {"FEEDBACK_MAIL_ADDRESS", "feedback@velmora.game"},
+          {"LB_CLASSIC_BEST", "LB_CLASSIC_BEST"},
+          {"LB_CAMPAIGN", "LB_CAMPAIGN"},
+          {"ACH_SPECIALS_1", "ACH_SPECIALS_1"},   {"ACH_SPECIALS_3", "ACH_SPECIALS_3"},
+          {"ACH_SPECIALS_5", "ACH_SPECIALS_5"},   {"ACH_SPECIALS_7", "ACH_SPECIALS_7"},
+          {"ACH_SPECIALS_10", "ACH_SPECIALS_10"}, {"ACH_SPECIALS_15", "ACH_SPECIALS_15"},
+          {"ACH_SPECIALS_20", "ACH_SPECIALS_20"}, {"ACH_SPECIALS_30", "ACH_SPECIALS_30"},
+          {"ACH_BOSS_10", "ACH_BOSS_10"}, {"ACH_BOSS_21", "ACH_BOSS_21"}, {"ACH_BOSS_32", "ACH_BOSS_32"},
+          {"ACH_BOSS_43", "ACH_BOSS_43"}, {"ACH_BOSS_54", "ACH_BOSS_54"}, {"ACH_BOSS_65", "ACH_BOSS_65"},
+          {"ACH_BOSS_76", "ACH_BOSS_76"},
+      } {}
+
+std::string Settings::get(const std::string& name) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? std::string() : it->second;
+}
+
+void Settings::load(const std::string& dir) {
+    // Read like the save file: a FIFO or a huge file in its place cannot stall the start.
+    const FileRead r = read_whole_file(dir + "/settings.ini", SaveFile::kMaxBytes);
+    if (r.status != FileRead::Status::ok) return;
+    const IniDoc doc(r.text);
+    for (auto& [name, value] : values_) {
+        const auto v = doc.get("settings", name);
+        if (!v) continue;
+        bool passes = true;
+        for (const Link& l : kLinks)
+            if (name == l.name) passes = safe_link(l.scheme + *v);
+        if (passes) value = *v;
+    }
+}
+
+} // namespace vel

@@ -1,0 +1,63 @@
+// Settings: built-in values, a settings.ini in the save folder over them, every link through
+// the one link check, and each game with its own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include "engine/settings.hpp"
+#include "headless_game.hpp"
+
+namespace vel {
+namespace {
+
+TEST(LinkCheck, OnlyWebAndMailLinksWithoutSpacesLeaveTheGame) {
+    struct Case { const char* url; bool safe; };
+    for (const Case& c : {Case{"https://velmora.game/store", true}, Case{"http://example.org/a?b=c", true},
+                          Case{"mailto:feedback@velmora.game", true}, Case{"javascript:alert(1)", false},
+                          Case{"file:///etc/passwd", false}, Case{"https://a b", false}, Case{"", false},
+                          Case{"https://x\ny", false}, Case{" https://x", false}, Case{"HTTPS://x", false}})
+        EXPECT_EQ(safe_link(c.url), c.safe) << c.url;
+}
+
+TEST(Settings, TheFileOverridesTheBuiltInValuesButNoLinkPassesUnchecked) {
+    test::TempDir dir("settings");
+    Settings s;
+    s.load(dir.path);   // no file: the built-in values
+    EXPECT_EQ(s.get("GAME_STORE_PAGE"), "https://velmora.game/store");
+    EXPECT_EQ(s.get("FEEDBACK_MAIL_ADDRESS"), "feedback@velmora.game");
+    EXPECT_EQ(s.get("NO_SUCH_SETTING"), "");
+    std::ofstream(dir / "settings.ini") << "[settings]\n"
+                                           "GAME_STORE_PAGE = https://store.example/velmora\n"
+                                           "AUTHOR_SOCIAL_PAGE=javascript:alert(1)\n"
+                                           "TESSALUNE_STORE_PAGE=\"https://tessalune.example/a b\"\n"
+                                           "FEEDBACK_MAIL_ADDRESS=help@example.org\n"
+                                           "ACH_SPECIALS_1=grand.specials.one\n"
+                                           "UNKNOWN=1\n"
+                                           "[other]\nLB_CAMPAIGN=elsewhere\n";
+    s.load(dir.path);
+    EXPECT_EQ(s.get("GAME_STORE_PAGE"), "https://store.example/velmora");
+    EXPECT_EQ(s.get("AUTHOR_SOCIAL_PAGE"), "https://velmora.game/author");       // refused
+    EXPECT_EQ(s.get("TESSALUNE_STORE_PAGE"), "https://velmora.game/tessalune");  // refused
+    EXPECT_EQ(s.get("FEEDBACK_MAIL_ADDRESS"), "help@example.org");
+    EXPECT_EQ(s.get("ACH_SPECIALS_1"), "grand.specials.one");
+    EXPECT_EQ(s.get("LB_CAMPAIGN"), "LB_CAMPAIGN");
+    EXPECT_EQ(s.get("UNKNOWN"), "");
+}
+
+TEST(Settings, EachGameReadsItsOwnFolderWhenItStarts) {
+    test::HeadlessGame a("settings-a"), b("settings-b");
+    std::ofstream(a.dir + "/settings.ini") << "[settings]\nGAME_STORE_PAGE=https://a.example/\n";
+    a.start();
+    b.start();
+    EXPECT_EQ(a.game->settings.get("GAME_STORE_PAGE"), "https://a.example/");
+    EXPECT_EQ(b.game->settings.get("GAME_STORE_PAGE"), "https://velmora.game/store");
+    // The game opens only what passes the check.
+    a.game->open_link(a.game->settings.get("GAME_STORE_PAGE"));
+    a.game->open_link("javascript:alert(1)");
+    ASSERT_EQ(a.game->events().size(), 1u);
+    EXPECT_EQ(a.game->events()[0].type, "open_url");
+    EXPECT_EQ(a.game->events()[0].value, "https://a.example/");
+}
+
+} // namespace
+} // namespace vel
