@@ -29,7 +29,7 @@ bool scheme_color(double id, Color& out) {
     return true;
 }
 
-bool scheme_exists(int id) { return find(id) != nullptr; }
+bool scheme_exists(double id) { return find(id) != nullptr; }
 int scheme_default_state(int id) { const Scheme* s = find(id); return s ? s->def : 2; }
 const char* scheme_key(int id) { const Scheme* s = find(id); return s ? s->key : ""; }
 
@@ -54,7 +54,7 @@ double choose_new_color(Game& g) {
     if (k == 0) {
         // Nothing is switched on (only a hand-edited file can say so): keep what is in use,
         // or the first scheme, rather than pick from an empty list.
-        chosen = scheme_exists(static_cast<int>(g.st.pallete)) ? g.st.pallete : 1;
+        chosen = scheme_exists(g.st.pallete) ? g.st.pallete : 1;
     } else {
         // Entry max(1, r) of r in 0..k: the lowest switched-on id is twice as likely.
         long r = g.rng.range(0, k);

@@ -9,7 +9,7 @@ class Game;
 
 // The colour of scheme `id`; false for an id that names no scheme (0, 6, anything else).
 bool scheme_color(double id, Color& out);
-bool scheme_exists(int id);
+bool scheme_exists(double id);
 int scheme_default_state(int id);   // 1 for 1, 2, 4 and 5; 2 for all others
 const char* scheme_key(int id);     // "color_scheme1" ...
 

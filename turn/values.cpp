@@ -54,7 +54,10 @@ void create_values_initial(Game& g) {
     st.gap = st.gap_initial;
     st.gap_repulso = st.gap;
     if (st.tutorial == 1) st.guess_percentage = 70 + static_cast<double>(g.rng.range(0, 20));
-    if (st.pallete == 0) st.pallete = choose_new_color(g);
+    // No colour yet (0), or a stored one that names no scheme (6, 99, a hand-edited file): a
+    // switched-on scheme is chosen, as for a new player, rather than drawing the first turn
+    // white on white until the first NEXT.
+    if (!scheme_exists(st.pallete)) st.pallete = choose_new_color(g);
 }
 
 void reset_values(Game& g) {
