@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "core/layout.hpp"
 #include "core/text.hpp"
+#include "turn/controllior.hpp"
 #include "turn/after_painter.hpp"
 #include "turn/percent_painter.hpp"
 
@@ -37,9 +38,10 @@ void aftermath::on_draw() {
     Game& game = g();
     const GameState& st = game.st;
     Draw& d = game.draw;
-    const double u = (st.bar_width - 20) * 0.01;
+    const BarTrack track = bar_track(st);
+    const double u = track.unit;
     const double B = u * st.percentage, G = u * st.guess_percentage, C = u * tolerance_line;
-    const double a = st.bar_start + 10, b = st.bar_start + st.bar_width - 10;
+    const double a = track.left, b = track.right;
     d.set_color({255, 255, 255});
     d.set_alpha(1);
     d.rect(std::max(a + B - 2, a), 672, std::min(a + B + 2, b), 672 + stop_line);

@@ -67,23 +67,29 @@ void controllior::on_draw() {
     draw_bar(g(), bossmission_fill != 0 ? bossmission_fill : g().st.percentage);
 }
 
+BarTrack bar_track(const GameState& st) {
+    const double end = std::min(10.0, st.bar_width * 0.5);
+    return {end, st.bar_start + end, st.bar_start + st.bar_width - end, (st.bar_width - 2 * end) * 0.01};
+}
+
 void draw_bar(Game& g, double v) {
     const GameState& st = g.st;
     Draw& d = g.draw;
-    const double x0 = st.bar_start, x1 = st.bar_start + st.bar_width;
-    const double L = (st.bar_width - 20) * 0.01 * v;
+    const BarTrack track = bar_track(st);
+    const double x0 = st.bar_start, x1 = st.bar_start + st.bar_width, e = track.end;
+    const double L = track.unit * v;
     const Color white{255, 255, 255};
     d.set_alpha(1);
     if (st.bar_type != 1) {
         d.set_color(white);
         d.rect(x0, 621, x1, 661);                 // outer body
         do_colors(g);
-        d.rect(x0 + 10, 631, x1 - 10, 651);       // track
+        d.rect(x0 + e, 631, x1 - e, 651);         // track
         d.set_color(white);
-        d.rect(x0 + 10, 631, x0 + 10 + L, 651);   // fill
+        d.rect(x0 + e, 631, x0 + e + L, 651);     // fill
         do_colors(g);
-        d.rect(x0, 621, x0 + 10, 661);            // open ends
-        d.rect(x1 - 10, 621, x1, 661);
+        d.rect(x0, 621, x0 + e, 661);             // open ends
+        d.rect(x1 - e, 621, x1, 661);
         d.rect(x0, 662, x1, 668);                 // strip under the bar
     } else {
         do_colors(g);
@@ -93,10 +99,10 @@ void draw_bar(Game& g, double v) {
         d.rect(x0, 627, x1, 655);                 // shade
         d.set_alpha(1);
         d.set_color(white);
-        d.rect(x0 + 10, 627, x0 + 10 + L, 655);   // fill
+        d.rect(x0 + e, 627, x0 + e + L, 655);     // fill
         do_colors(g);
-        d.rect(x0, 627, x0 + 10, 655);
-        d.rect(x1 - 10, 627, x1, 655);
+        d.rect(x0, 627, x0 + e, 655);
+        d.rect(x1 - e, 627, x1, 655);
         d.rect(x0, 654, x1, 666);                 // strip under the bar
     }
     d.set_alpha(1);

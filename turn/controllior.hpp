@@ -26,6 +26,14 @@ void create_values_initial(Game& g);
 void reset_values(Game& g);
 // A new random bar width, recentred.
 void new_bar_width(Game& g);
+// The bar's inner track, where the fill runs and where stops and targets are marked: 10 in
+// from each end of the bar (half the bar on one narrower than 20), and one per cent of it.
+struct BarTrack {
+    double end;           // the width of each open end
+    double left, right;   // the track's ends on the canvas
+    double unit;          // one per cent of the track
+};
+BarTrack bar_track(const GameState& st);
 // Draws the progress bar at value v in the current bar style.
 void draw_bar(Game& g, double v);
 

@@ -10,10 +10,11 @@ namespace vel {
 void new_bar_width(Game& g) {
     GameState& st = g.st;
     // The spread above 580 is a whole number; on a canvas too narrow for a 580-wide bar the
-    // bar takes the widest width that still fits.
+    // bar takes the widest width that still fits: 20 at least where there is room for that,
+    // and no wider than the canvas on a display only a few pixels wide.
     const double spread = std::floor(st.bar_max_width - 580);
     if (spread >= 0) st.bar_width = 580 + static_cast<double>(g.rng.range(0, static_cast<long>(spread)));
-    else st.bar_width = std::max(20.0, st.bar_max_width);
+    else st.bar_width = std::min(std::max(20.0, st.bar_max_width), st.view_width);
     st.bar_start = (st.view_width - st.bar_width) * 0.5;
 }
 

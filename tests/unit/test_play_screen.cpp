@@ -55,6 +55,36 @@ TEST(BarWidth, AlwaysFitsTheCanvas) {
     }
 }
 
+TEST(BarWidth, FitsEvenADisplayAFewPixelsWide) {
+    // A 10-pixel-wide phone, a desktop window resized to 1 x 1, one just narrower than the
+    // bar's two open ends, and one with room for 20 but not for 580.
+    struct Case { DeviceKind device; int w, h; };
+    for (const Case& c : {Case{DeviceKind::android, 10, 1280}, Case{DeviceKind::desktop, 1, 1},
+                          Case{DeviceKind::desktop, 19, 1000}, Case{DeviceKind::android, 300, 1280}}) {
+        test::HeadlessGame h("bar-narrow", c.device, c.w, c.h);
+        Game& g = *h.game;
+        do_scaling(g);
+        new_bar_width(g);
+        const GameState& st = g.st;
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + ": the bar " + std::to_string(st.bar_start) +
+                     " + " + std::to_string(st.bar_width) + " on " + std::to_string(st.view_width));
+        EXPECT_GE(st.bar_start, 0);
+        EXPECT_LE(st.bar_start + st.bar_width, st.view_width + 1e-9);
+        EXPECT_GT(st.bar_width, 0);
+        // Every piece of the bar, in both styles and at every fill, lies on the canvas.
+        for (double style : {0.0, 1.0})
+            for (double v : {0.0, 50.0, 100.0}) {
+                g.st.bar_type = style;
+                g.draw.begin_frame();
+                draw_bar(g, v);
+                for (const DrawCmd& r : g.draw.list().cmds) {
+                    EXPECT_GE(std::min(r.x1, r.x2), -1e-9) << style << " " << v;
+                    EXPECT_LE(std::max(r.x1, r.x2), st.view_width + 1e-9) << style << " " << v;
+                }
+            }
+    }
+}
+
 TEST(Palette, TheLowestSwitchedOnSchemeIsTwiceAsLikely) {
     test::HeadlessGame h("palette");
     Game& g = *h.game;
@@ -113,31 +143,31 @@ std::vector<Rect> bar_rects(int style) {
     return out;
 }
 
+// Every corner, colour and opacity of the bar's rectangles, in drawing order.
+void expect_rects(const std::vector<Rect>& got, const std::vector<Rect>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].x1, want[i].x1) << i;
+        EXPECT_EQ(got[i].y1, want[i].y1) << i;
+        EXPECT_EQ(got[i].x2, want[i].x2) << i;
+        EXPECT_EQ(got[i].y2, want[i].y2) << i;
+        EXPECT_EQ(got[i].c, want[i].c) << i;
+        EXPECT_DOUBLE_EQ(got[i].alpha, want[i].alpha) << i;
+    }
+}
+
 TEST(Bar, StyleZeroAsDrawn) {
     const Color W{255, 255, 255}, S{20, 73, 85};
     std::vector<Rect> want = {{60, 621, 660, 661, W, 1}, {70, 631, 650, 651, S, 1}, {70, 631, 360, 651, W, 1},
                               {60, 621, 70, 661, S, 1},  {650, 621, 660, 661, S, 1}, {60, 662, 660, 668, S, 1}};
-    auto got = bar_rects(0);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(got[i].x1, want[i].x1) << i; EXPECT_EQ(got[i].y1, want[i].y1) << i;
-        EXPECT_EQ(got[i].x2, want[i].x2) << i; EXPECT_EQ(got[i].y2, want[i].y2) << i;
-        EXPECT_EQ(got[i].c, want[i].c) << i;
-        EXPECT_EQ(got[i].alpha, want[i].alpha) << i;
-    }
+    expect_rects(bar_rects(0), want);
 }
 
 TEST(Bar, StyleOneAsDrawn) {
     const Color W{255, 255, 255}, S{20, 73, 85}, B{0, 0, 0};
     std::vector<Rect> want = {{60, 627, 660, 655, S, 1}, {60, 627, 660, 655, B, 0.3}, {70, 627, 360, 655, W, 1},
                               {60, 627, 70, 655, S, 1},  {650, 627, 660, 655, S, 1},  {60, 654, 660, 666, S, 1}};
-    auto got = bar_rects(1);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(got[i].x1, want[i].x1) << i; EXPECT_EQ(got[i].y2, want[i].y2) << i;
-        EXPECT_EQ(got[i].x2, want[i].x2) << i; EXPECT_EQ(got[i].c, want[i].c) << i;
-        EXPECT_DOUBLE_EQ(got[i].alpha, want[i].alpha) << i;
-    }
+    expect_rects(bar_rects(1), want);
 }
 
 // Pixels of a headless screenshot of the title screen: the bar where the tables put it.
