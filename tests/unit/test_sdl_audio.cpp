@@ -35,8 +35,17 @@ TEST(SdlAudio, MusicAskedForBeforeItIsReadyStartsWhenItIs) {
 
 TEST(SdlAudio, ClosingWhileTheWorkerIsBusyIsClean) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    SdlAudio audio;
-    audio.play("soundtrack", 10, true);   // quit before anything is ready
+    {
+        SdlAudio audio;
+        if (!audio.ok()) GTEST_SKIP() << "no audio device, not even the dummy one";
+        audio.play("soundtrack", 10, true);   // quit before anything is ready
+        EXPECT_TRUE(audio.playing("soundtrack")) << "it waits for its chunk";
+        EXPECT_FALSE(Mix_Playing(0));
+    }
+    // The worker has stopped and the device is closed, so it opens again at once.
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    SdlAudio again;
+    EXPECT_TRUE(again.ok());
 }
 
 } // namespace
