@@ -12,14 +12,20 @@ if [ -z "$velmora" ]; then
 fi
 echo "smoke run of $velmora"
 out=build/smoke
-rm -rf "$out" && mkdir -p "$out/window-save" "$out/headless-save"
-script=tests/smoke/title.script
+rm -rf "$out" && mkdir -p "$out"
+# The script writes its screenshot where the game runs: a temporary folder of each run's
+# own, never the checkout. A program given by its path is run from there by its full path.
+case "$velmora" in */*) velmora=$(realpath "$velmora") ;; esac
+script="$PWD/tests/smoke/title.script"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/window" "$work/headless"
 export SDL_AUDIODRIVER=dummy
-xvfb-run -a -s "-screen 0 800x1400x24" \
-  "$velmora" --script "$script" --save-dir "$out/window-save" --display 720x1280 --device desktop
-mv title.png "$out/window.png"
-"$velmora" --headless --script "$script" --save-dir "$out/headless-save" --display 720x1280 --device desktop
-mv title.png "$out/headless.png"
+(cd "$work/window" && xvfb-run -a -s "-screen 0 800x1400x24" \
+  "$velmora" --script "$script" --save-dir "$work/window/save" --display 720x1280 --device desktop)
+mv "$work/window/title.png" "$out/window.png"
+(cd "$work/headless" && "$velmora" --headless --script "$script" --save-dir "$work/headless/save" --display 720x1280 --device desktop)
+mv "$work/headless/title.png" "$out/headless.png"
 colours=$(convert "$out/window.png" -format %k info:)
 echo "window screenshot: $(identify -format '%wx%h' "$out/window.png"), $colours colours"
 if [ "$colours" -lt 3 ]; then echo "the window's screenshot is blank"; exit 1; fi
