@@ -14,8 +14,8 @@
 #define VELMORA_HAS_EXPORT 1
 #endif
 #include "app/host.hpp"
-#include "app/script.hpp"
 #include "app/screens.hpp"
+#include "app/script.hpp"
 #include "engine/game.hpp"
 #include "platform/headless/recording.hpp"
 #include "platform/headless/screenshot.hpp"

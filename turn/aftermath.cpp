@@ -3,8 +3,8 @@
 #include <algorithm>
 #include "core/layout.hpp"
 #include "core/text.hpp"
-#include "turn/controllior.hpp"
 #include "turn/after_painter.hpp"
+#include "turn/controllior.hpp"
 #include "turn/percent_painter.hpp"
 
 namespace vel {

@@ -6,10 +6,10 @@
 #include "extras/sound_settings.hpp"
 #include "results/achievements.hpp"
 #include "shop/particles.hpp"
-#include "turn/title_screen.hpp"
 #include "turn/aftermath.hpp"
 #include "turn/percent_painter.hpp"
 #include "turn/stop_button.hpp"
+#include "turn/title_screen.hpp"
 
 namespace vel {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include "core/covers.hpp"
+#include "core/instant_restart_button.hpp"
 #include "core/palette.hpp"
 #include "engine/save_file.hpp"
-#include "core/instant_restart_button.hpp"
 #include "turn/after_painter.hpp"
 #include "turn/aftermath.hpp"
 #include "turn/controllior.hpp"

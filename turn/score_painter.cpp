@@ -2,9 +2,9 @@
 
 #include "campaign/boss.hpp"
 #include "campaign/briefing.hpp"
+#include "core/instant_restart_button.hpp"
 #include "core/text.hpp"
 #include "engine/save_file.hpp"
-#include "core/instant_restart_button.hpp"
 #include "turn/percent_painter.hpp"
 
 namespace vel {

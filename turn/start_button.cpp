@@ -2,11 +2,11 @@
 
 #include "core/kind_names.hpp"
 #include "core/text.hpp"
+#include "engine/game.hpp"
 #include "shop/particles.hpp"
 #include "turn/next.hpp"
 #include "turn/score_controller.hpp"
 #include "turn/titles_painter.hpp"
-#include "engine/game.hpp"
 
 namespace vel {
 

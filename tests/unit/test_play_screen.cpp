@@ -10,8 +10,8 @@
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
 #include "platform/headless/screenshot.hpp"
-#include "turn/controllior.hpp"
 #include "turn/aftermath.hpp"
+#include "turn/controllior.hpp"
 #include "turn/percent_painter.hpp"
 #include "turn/stop_button.hpp"
 

@@ -5,9 +5,9 @@
 #include <regex>
 #include <vector>
 #include "campaign/missions.hpp"
+#include "core/buttons.hpp"
 #include "core/scaling.hpp"
 #include "headless_game.hpp"
-#include "core/buttons.hpp"
 #include "results/restart_button.hpp"
 #include "results/verdict.hpp"
 

@@ -9,9 +9,9 @@
 #include <vector>
 #include "core/covers.hpp"
 #include "core/exiter_to_campaign.hpp"
+#include "core/instant_restart_button.hpp"
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
-#include "core/instant_restart_button.hpp"
 #include "turn/after_painter.hpp"
 #include "turn/restarter.hpp"
 #include "turn/score_painter.hpp"
