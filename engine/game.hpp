@@ -6,8 +6,9 @@
 // the frame counts rely on:
 //  - an element created during a frame runs its creation handler at once and can be
 //    found at once, but it joins the update and timer passes only from the next pass
-//    that starts after its creation (made in an update: its timers count from this
-//    frame's timer pass, it is drawn this frame, and its first update is next frame);
+//    that starts after its creation: made by an input handler, it is updated in this same
+//    frame; made in an update or by a timer, it is drawn this frame and first updated in
+//    the next. A timer set in frame F counts down from frame F + 1, whoever set it;
 //  - an element removed mid-frame runs its destroy handler at once and receives no
 //    further handler; it is dropped from the list at the end of the frame.
 // A change of screen is applied between frames: the old screen's elements get their

@@ -16,8 +16,8 @@ void share_button::action() {
         // Sharing through the share sheet comes later; until then the click is all.
         return;
     }
-    // After a lost mission: back to the campaign map. The main button stays until the
-    // screen changes.
+    // After a lost mission: back to the campaign map. The main button stays on screen until it
+    // changes, but takes no press once the way off has begun.
     active = 2;
     for (auto* b : game.all<highscore_button>()) b->fade.fade_out();
     for (auto* b : game.all<achievements_button>()) b->fade.fade_out();

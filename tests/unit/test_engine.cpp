@@ -22,13 +22,14 @@ struct Probe : Element {
     void on_timer(int n) override { journal.push_back(name + ".timer" + std::to_string(n) + "@" + std::to_string(g().frame_count())); }
     void on_draw() override { journal.push_back(name + ".draw"); }
     void on_destroy() override { journal.push_back(name + ".destroy"); }
-    void on_press() override { journal.push_back(name + ".press"); }
+    void on_press() override { journal.push_back(name + ".press"); if (on_pr) on_pr(*this); }
     void on_release() override { journal.push_back(name + ".release"); }
     void on_leave() override { journal.push_back(name + ".leave"); }
     void on_release_anywhere() override { journal.push_back(name + ".release_anywhere"); }
     std::string name;
     int d_;
     std::function<void(Probe&)> on_up;
+    std::function<void(Probe&)> on_pr;
 };
 
 struct EngineTest : ::testing::Test {
@@ -71,6 +72,17 @@ TEST_F(EngineTest, SpawnedElementsJoinTheUpdatePassNextFrameAndRemovalIsImmediat
     // removed by `a` in the update pass: its destroy runs at once and it gets nothing after
     EXPECT_EQ(journal, (std::vector<std::string>{"a.update", "child.destroy", "a.draw"}));
     EXPECT_EQ(g.count_kind("probe"), 1);
+}
+
+TEST_F(EngineTest, AnElementMadeByAnInputHandlerIsUpdatedInThatSameFrame) {
+    auto* a = g.create<Probe>(0, 0, "a");
+    a->w = a->h = 50;
+    a->on_pr = [](Probe& self) { self.g().create<Probe>(0, 0, "child"); };
+    journal.clear();
+    g.queue({InputEvent::Type::Press, 10, 10});
+    g.frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.press", "child.create", "a.update", "child.update", "a.draw",
+                                                 "child.draw"}));
 }
 
 TEST_F(EngineTest, ATimerSetToNFiresNFramesLater) {
