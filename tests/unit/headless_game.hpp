@@ -4,8 +4,10 @@
 // frames until something holds).
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include "app/screens.hpp"
 #include "engine/game.hpp"
@@ -30,6 +32,18 @@ struct TempDir {
     std::string operator/(const std::string& file) const { return path + "/" + file; }
     std::string path;   // empty if the folder could not be made
 };
+
+// A whole file as bytes ("" if it cannot be read), and a file written with exactly these bytes.
+inline std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+inline void write_text(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
 
 struct HeadlessGame {
     explicit HeadlessGame(const std::string& name, DeviceKind device = DeviceKind::android, int w = 720, int h = 1280)

@@ -27,20 +27,10 @@
 namespace fs = std::filesystem;
 using vel::FileStep;
 using vel::SaveFile;
+using vel::test::read_text;
+using vel::test::write_text;
 
 namespace {
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void write_text(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 // The names in `dir` other than savedata.ini, sorted: what a write may have left behind.
 std::string others_in(const std::string& dir) {

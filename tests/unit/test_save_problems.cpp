@@ -23,17 +23,8 @@ namespace fs = std::filesystem;
 namespace vel {
 namespace {
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void write_text(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using test::read_text;
+using test::write_text;
 
 int count_of(const std::string& haystack, const std::string& needle) {
     int n = 0;
