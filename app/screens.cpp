@@ -1,6 +1,7 @@
 #include "app/screens.hpp"
 
-#include "campaign/start_up.hpp"
+#include "campaign/table/start_up.hpp"
+#include "campaign/upper_kinds.hpp"
 #include "engine/game.hpp"
 #include "results/results_controller.hpp"
 #include "turn/controllior.hpp"
@@ -8,6 +9,7 @@
 namespace vel {
 
 void install_rooms(Game& g) {
+    install_campaign_kinds(g);
     g.room_start = [](Game& game, RoomId r) {
         switch (r) {
         case RoomId::Starting_Room:

@@ -10,7 +10,7 @@
 
 # Every folder of the game, each one a layer's or a part of one. "platform" is the folder's
 # own files, the interfaces; its sub-folders are the backends.
-set(VELMORA_FOLDERS assets assets/icon platform engine core shop extras results campaign turn
+set(VELMORA_FOLDERS assets assets/icon platform engine core shop extras results campaign/table turn campaign
     platform/raster platform/sdl platform/headless app)
 
 # velmora_layer(TARGET FOLDERS folder... [DEPENDS layer...])

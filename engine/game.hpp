@@ -83,6 +83,21 @@ public:
 
     // Screens. The game registers what each screen does when it begins.
     std::function<void(Game&, RoomId)> room_start;
+
+    // Kinds that a screen brings on although they live in a layer above its own: the title
+    // screen brings on the campaign's STORY button, a boss entry's briefing brings on the
+    // boss, and both of those steer the play screen's kinds. The program fills this table in
+    // (app/screens.cpp) and the lower layer creates them by the names of core/kind_names.hpp.
+    // A kind nobody has registered is not in the game yet: creating it gives nullptr.
+    using UpperKindMaker = std::function<Element*(Game&, double x, double y)>;
+    std::unordered_map<std::string, UpperKindMaker> upper_kinds;
+    template <class T> void register_upper(const char* kind) {
+        upper_kinds[kind] = [](Game& game, double x, double y) -> Element* { return game.create<T>(x, y); };
+    }
+    Element* create_upper(const char* kind, double x, double y) {
+        auto it = upper_kinds.find(kind);
+        return it == upper_kinds.end() ? nullptr : it->second(*this, x, y);
+    }
     void start(RoomId first = RoomId::Starting_Room);
     void goto_room(RoomId r) { pending_room_ = r; has_pending_room_ = true; }
     void goto_room_now(RoomId r);

@@ -1,7 +1,7 @@
 #include "turn/score_painter.hpp"
 
-#include "campaign/boss.hpp"
-#include "campaign/briefing.hpp"
+#include "core/kind_names.hpp"
+#include "campaign/table/briefing.hpp"
 #include "core/instant_restart_button.hpp"
 #include "core/text.hpp"
 #include "engine/save_file.hpp"
@@ -111,7 +111,7 @@ void score_painter::on_destroy() {
         g().create<percent_painter>(0, 0);
     } else if (st.mission_toggled == 1) {
         // A boss entry: the boss takes the place of the target number.
-        spawn_boss(g());
+        g().create_upper(kinds::boss, 0, 0);
     }
     st.first_turn = 0;
 }

@@ -1,6 +1,8 @@
 #include "turn/title_screen.hpp"
 
 #include "core/covers.hpp"
+#include "core/kind_names.hpp"
+#include "engine/game.hpp"
 #include "turn/background_controller.hpp"
 #include "turn/score_controller.hpp"
 #include "turn/start_button.hpp"
@@ -14,6 +16,9 @@ void create_title_elements(Game& g) {
     g.create<start_button>(0, 0);
     g.create<smoothest_beginner>(0, 0);
     g.create<background_controller>(0, 0);
+    // Last, once the first briefing has been seen: the STORY button, which in mission mode
+    // spends a life and clears the title elements made before it.
+    if (g.st.tutorial == 0) g.create_upper(kinds::campaign_button, 0, 0);
 }
 
 } // namespace vel

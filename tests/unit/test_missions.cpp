@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/missions.hpp"
+#include "campaign/table/missions.hpp"
 
 using vel::kMissionCount;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <regex>
 #include <vector>
-#include "campaign/missions.hpp"
+#include "campaign/table/missions.hpp"
 #include "core/buttons.hpp"
 #include "core/scaling.hpp"
 #include "headless_game.hpp"

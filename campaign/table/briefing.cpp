@@ -1,9 +1,9 @@
-#include "campaign/briefing.hpp"
+#include "campaign/table/briefing.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include "assets/assets.hpp"
-#include "campaign/missions.hpp"
+#include "campaign/table/missions.hpp"
 #include "core/layout.hpp"
 #include "engine/game.hpp"
 

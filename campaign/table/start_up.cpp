@@ -1,6 +1,6 @@
-#include "campaign/start_up.hpp"
+#include "campaign/table/start_up.hpp"
 
-#include "campaign/missions.hpp"
+#include "campaign/table/missions.hpp"
 #include "core/scaling.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"

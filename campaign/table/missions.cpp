@@ -1,4 +1,4 @@
-#include "campaign/missions.hpp"
+#include "campaign/table/missions.hpp"
 
 #include <cmath>
 
