@@ -4,6 +4,7 @@
 #include "campaign/upper_kinds.hpp"
 #include "engine/game.hpp"
 #include "results/results_controller.hpp"
+#include "shop/shop_controller.hpp"
 #include "turn/controllior.hpp"
 
 namespace vel {
@@ -23,8 +24,10 @@ void install_rooms(Game& g) {
         case RoomId::Results_Room:
             game.create<results_controller>(0, 0);
             break;
-        case RoomId::Mission_Room:
         case RoomId::Shop_Room:
+            game.create<shop_controller>(0, 0);
+            break;
+        case RoomId::Mission_Room:
         case RoomId::Help_Room:
         case RoomId::count:
             break;

@@ -112,7 +112,11 @@ void icon_button::on_draw() {
 void top_row_button_parent::on_create() {
     w = sheet_w(assets::small_button_sprite);
     h = sheet_h(assets::small_button_sprite);
-    x = top_row_x(g(), static_cast<int>(slot), static_cast<int>(slots));
+    bool sound = slot == kSoundSlot;
+    for (const auto* b : g().all<top_row_button_parent>()) sound = sound || b->slot == kSoundSlot;
+    slots = sound ? 4 : 3;
+    const double place = sound || slot < kSoundSlot ? slot : slot - 1;
+    x = top_row_x(g(), static_cast<int>(place), static_cast<int>(slots));
     y = kTopRowY;
 }
 

@@ -120,8 +120,12 @@ public:
 };
 
 // The small buttons of the title screen's top row: full level 0.25, in by 0.1, out by 0.05.
+// Each kind states its place in the whole row of four (`slot`): 0 the extras or help button,
+// 1 the bar style, 2 the sound, 3 the shop. The sound button is made before the others; a
+// row without it has three slots, and the shop then stands where the sound would.
 class top_row_button_parent : public parent_micro_button {
 public:
+    static constexpr double kSoundSlot = 2;
     top_row_button_parent() { fade.steps = {0.25, 0.1, 0.05, true}; }
     const char* kind() const override { return "top_row_button_parent"; }
     void on_create() override;
@@ -130,7 +134,8 @@ public:
     // GO was pressed: the title screen gives way to the run and the row fades out. A kind that
     // leaves differently (the shop and help buttons, by 0.1 from above 0.7) says so here.
     virtual void on_title_left() { fade.fade_out(); }
-    double slot = 0, slots = 4;
+    double slot = 0;    // the place in the row of four
+    double slots = 4;   // 4 with the sound button, 3 without; set on creation
 };
 
 // The translucent corner icons: full level 0.25, in and out by 0.05; a press takes hold

@@ -11,7 +11,7 @@ namespace vel {
 namespace {
 // Screens that one back key leaves; the play screen wants a second one.
 bool one_key_screen(const Game& g) {
-    return g.count_kind(kinds::extras_controller) > 0 || g.count_kind(kinds::shop_controller) > 0 ||
+    return g.exists<OneKeyScreen>() || g.count_kind(kinds::extras_controller) > 0 ||
            g.count_kind(kinds::mission_room_controller) > 0;
 }
 bool help_on_screen(const Game& g) {

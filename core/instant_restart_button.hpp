@@ -7,6 +7,10 @@
 
 namespace vel {
 
+// The controller of a screen that one back key leaves through the corner icon (the shop, the
+// extras screen, the campaign map); on the play screen the key must come twice.
+class OneKeyScreen : public Element {};
+
 class instant_restart_button : public corner_icon_parent {
 public:
     const char* kind() const override { return "instant_restart_button"; }

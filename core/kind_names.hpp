@@ -8,7 +8,6 @@ namespace vel::kinds {
 inline constexpr char campaign_button[] = "campaign_button";        // the title's STORY button
 inline constexpr char boss[] = "boss";                              // a boss entry's fight
 inline constexpr char mission_room_controller[] = "mission_room_controller";   // the campaign map
-inline constexpr char shop_controller[] = "shop_controller";
 inline constexpr char extras_controller[] = "extras_controller";
 inline constexpr char sound_options[] = "sound_options";            // the second corner icon
 inline constexpr char realhelp_cutscene[] = "realhelp_cutscene";    // the help overlay

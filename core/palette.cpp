@@ -73,10 +73,16 @@ double choose_different_color(Game& g) {
     return c;
 }
 
+double scheme_state(int id, double stored) {
+    if (scheme_default_state(id) == 1) return stored == 1 ? 1 : 0;
+    return stored == 0 || stored == 1 ? stored : 2;
+}
+
 void do_color_schemes(Game& g) {
     static const int order[] = {13, 1, 2, 4, 5, 3, 7, 8, 9, 10, 11, 12};
     auto s = g.save().open();
-    for (int id : order) g.st.color_scheme[id] = s.read("color_section", scheme_key(id), scheme_default_state(id));
+    for (int id : order)
+        g.st.color_scheme[id] = scheme_state(id, s.read("color_section", scheme_key(id), scheme_default_state(id)));
     s.close();
     int n = 0;
     for (int id = 1; id <= 13; ++id) if (id != 6 && g.st.color_scheme[id] == 1) ++n;

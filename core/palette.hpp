@@ -12,6 +12,10 @@ bool scheme_color(double id, Color& out);
 bool scheme_exists(double id);
 int scheme_default_state(int id);   // 1 for 1, 2, 4 and 5; 2 for all others
 const char* scheme_key(int id);     // "color_scheme1" ...
+// A stored state as the game reads it: only the game's own values count. A free scheme is
+// never for sale, so it is off unless stored as on (1); a paid scheme is owned only when
+// stored as off or on (0 or 1), and anything else keeps it locked (2).
+double scheme_state(int id, double stored);
 
 void do_colors(Game& g);                         // current drawing colour = scheme `pallete`
 void pick_new_color(Game& g, double new_color);  // the same for an element's `new_color`

@@ -3,6 +3,8 @@
 #include "core/covers.hpp"
 #include "core/kind_names.hpp"
 #include "engine/game.hpp"
+#include "shop/bartype_button.hpp"
+#include "shop/shop_button.hpp"
 #include "turn/background_controller.hpp"
 #include "turn/score_controller.hpp"
 #include "turn/start_button.hpp"
@@ -14,6 +16,8 @@ void create_title_elements(Game& g) {
     g.create<score_controller>(0, 0);
     g.create<titles_painter>(0, 0);
     g.create<start_button>(0, 0);
+    g.create<shop_button>(0, 0);
+    g.create<bartype_button>(0, 0);
     g.create<smoothest_beginner>(0, 0);
     g.create<background_controller>(0, 0);
     // Last, once the first briefing has been seen: the STORY button, which in mission mode

@@ -222,10 +222,21 @@ TEST_F(CornerIcon, OnTheCampaignMapOneBackKeyOrATapLeavesMissionMode) {
 }
 
 TEST_F(CornerIcon, TheShopAndTheExtrasScreenLeaveOnOneBackKey) {
+    // The shop makes its own icon (and its BACK, which must not start a second fade for the
+    // same key); the extras screen's controller is a stand-in.
+    auto enter = [&](RoomId room) {
+        if (room == RoomId::Shop_Room) {
+            g.goto_room_now(room);
+            h.frames(5);
+            return icon();
+        }
+        go_to(room, "extras_controller");
+        return make_icon();
+    };
     for (auto [room, controller] : {std::pair{RoomId::Shop_Room, "shop_controller"},
                                     std::pair{RoomId::Help_Room, "extras_controller"}}) {
-        go_to(room, controller);
-        auto* i = make_icon();
+        auto* i = enter(room);
+        ASSERT_NE(i, nullptr) << controller;
         const int c0 = clicks();
         back_key();
         EXPECT_EQ(i->really, 2) << controller;
@@ -235,8 +246,7 @@ TEST_F(CornerIcon, TheShopAndTheExtrasScreenLeaveOnOneBackKey) {
         EXPECT_EQ(g.room(), RoomId::Main_Room) << controller;
 
         // The screen's own BACK has already started the fade for this key: the icon stays out.
-        go_to(room, controller);
-        i = make_icon();
+        i = enter(room);
         g.create<extra_exitter>(0, 0);
         const int c1 = clicks();
         back_key();
