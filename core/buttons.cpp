@@ -36,7 +36,8 @@ void draw_icon_face(Game& g, double x, double y, double w, double h, double p, d
 }
 
 void ButtonBase::on_press() {
-    if (leaving_screen(g())) return;
+    // Nothing beneath the help overlay takes a press.
+    if (leaving_screen(g()) || (help_guarded() && help_overlay_shown(g()))) return;
     if (shown_for_press() && active == 0) active = 1;
 }
 
