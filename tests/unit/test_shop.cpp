@@ -105,13 +105,13 @@ TEST_F(Shop, TheHelpOverlayBlocksTheShopAndStyleButtonsBeneathIt) {
     Element* overlay = g.create<help_overlay>(0, 0);
     const std::string before = file();
     h.tap(shop);
+    ASSERT_FALSE(g.exists<exiter_to_shop>());
     h.tap(style);
     g.st.bar_type = 1;   // a release on the switch without a press would save this
     g.queue({InputEvent::Type::Press, 10, 900});
     h.frames(1);
     g.queue({InputEvent::Type::Release, style->x + 10, style->y + 10});
     h.frames(1);
-    EXPECT_FALSE(g.exists<exiter_to_shop>());
     EXPECT_EQ(shop->active, 0);
     EXPECT_EQ(style->active, 0);
     EXPECT_EQ(g.st.bar_type, 1);
