@@ -96,7 +96,8 @@ void instant_restart_button::on_timer(int n) {
 
 void instant_restart_button::on_draw() {
     if (hidden == 1 || help_overlay_shown(g())) return;
-    const int frame = (really == 1 ? 4 : 3) + 5 * static_cast<int>(g().st.bar_type);
+    // The dark frames are 5 further on; any style but 1 is drawn as style 0, as the bar is.
+    const int frame = (really == 1 ? 4 : 3) + (g().st.bar_type == 1 ? 5 : 0);
     g().draw.sprite(assets::hud_buttons, frame, x, y, 1, 1, 0, fade.level);
 }
 

@@ -107,6 +107,16 @@ TEST_F(CornerIcon, OnTheTitleScreenItStandsInTheCornerAndFadesInToAQuarter) {
     EXPECT_EQ(second->x, 20 + sheet_w(assets::hud_buttons));
 }
 
+TEST_F(CornerIcon, AStyleThatIsNeitherZeroNorOneDrawsAsStyleZero) {
+    // A hand-edited file can hold any number; the bar draws style 0 for it, and so does the icon.
+    make_icon();
+    for (double style : {2.0, -1.0, 1e300}) {
+        g.st.bar_type = style;
+        h.frames(1);
+        EXPECT_EQ(drawn_frame(), 3) << style;
+    }
+}
+
 TEST_F(CornerIcon, OneBackKeyArmsItForAHundredFrames) {
     for (double style : {0.0, 1.0}) {
         g.st.bar_type = style;
