@@ -21,4 +21,13 @@ void white_centred(Game& g, Font f, double alpha) {
     d.set_valign(VAlign::middle);
 }
 
+void sliding_figure_text(Game& g, double alpha) {
+    Draw& d = g.draw;
+    d.set_color(g.st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255});
+    d.set_alpha(alpha);
+    d.set_font(Font::small_font);
+    d.set_halign(HAlign::right);
+    d.set_valign(VAlign::middle);
+}
+
 } // namespace vel

@@ -42,13 +42,8 @@ void currency_changer::on_timer(int n) {
 }
 
 void currency_changer::on_draw() {
-    Game& game = g();
-    Draw& d = game.draw;
-    d.set_color(game.st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255});
-    d.set_alpha(fade.level);
-    d.set_font(Font::small_font);
-    d.set_halign(HAlign::right);
-    d.set_valign(VAlign::middle);
+    Draw& d = g().draw;
+    sliding_figure_text(g(), fade.level);
     d.text(x_power, 26, std::string("-").append(whole(cost_results)));
     d.set_alpha(1);
 }

@@ -26,11 +26,7 @@ void results_shower::on_update() {
 void results_shower::on_draw() {
     Game& game = g();
     Draw& d = game.draw;
-    d.set_color(game.st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255});
-    d.set_alpha(fade.level);
-    d.set_font(Font::small_font);
-    d.set_halign(HAlign::right);
-    d.set_valign(VAlign::middle);
+    sliding_figure_text(game, fade.level);
     d.text(x2, 63, std::string("-").append(whole(miss)));
     d.text(x1, 25, game.st.mission_toggled == 1 ? std::string("-").append(whole(dtarget)) : std::string("+").append(whole(points)));
     d.set_alpha(1);
