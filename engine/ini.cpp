@@ -1,8 +1,14 @@
 #include "engine/ini.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
+#include <version>
 
 namespace vel {
 
@@ -158,14 +164,102 @@ std::vector<std::tuple<std::string, std::string, std::string>> IniDoc::entries()
     return out;
 }
 
+namespace {
+
+bool is_whole_and_small(double v) { return std::fabs(v) < 1e15 && v == std::trunc(v); }
+
+// Fixed notation across the magnitudes the game uses, the shortest digits otherwise.
+bool use_fixed(double a) { return a >= 1e-9 && a < 1e15; }
+
+// Syntax that <charconv>'s general format reads: -?(digits[.digits]|.digits)([eE][+-]?digits)?
+bool plain_decimal(std::string_view t) {
+    size_t i = 0;
+    auto digits = [&] {
+        size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    size_t mantissa = digits();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == t.size();
+}
+
+// Leading '+' allowed once; spaces around the number.
+std::optional<std::string_view> number_text(std::string_view text) {
+    std::string_view t = trim(text);
+    if (!t.empty() && t.front() == '+') {
+        t.remove_prefix(1);
+        if (!t.empty() && (t.front() == '+' || t.front() == '-')) return std::nullopt;
+    }
+    if (t.empty()) return std::nullopt;
+    return t;
+}
+
+} // namespace
+
+namespace portable {
+
 std::string format_number(double v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    double a = std::fabs(v);
-    if (a < 1e15 && v == std::trunc(v)) return std::to_string(static_cast<long long>(v));  // -0 gives "0"
-    // Shortest round-tripping digits; fixed notation across the magnitudes the game uses.
+    if (is_whole_and_small(v)) return std::to_string(static_cast<long long>(v));  // -0 gives "0"
+    // The fewest significant digits that read back to the same double.
+    char sci[64];
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+        if (std::strtod(sci, nullptr) == v) break;
+    }
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+    // Outside the fixed range <charconv>'s general format is scientific, as here.
+    if (!use_fixed(std::fabs(v))) return sci;
+    // As many decimals as those digits need; the exponent is the rounded one.
+    const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+    const int decimals = std::max(0, digits - 1 - exponent);
+    char out[64];
+    std::snprintf(out, sizeof out, "%.*f", decimals, v);
+    return out;
+}
+
+std::optional<double> parse_number(std::string_view text) {
+    std::optional<std::string_view> t = number_text(text);
+    if (!t || !plain_decimal(*t)) return std::nullopt;
+    const std::string s(*t);
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    // Out of range: too large, or so small that nothing of it is left.
+    if (errno == ERANGE && v == 0) {
+        for (char c : s) {
+            if (c == 'e' || c == 'E') break;
+            if (c >= '1' && c <= '9') return std::nullopt;
+        }
+    }
+    return v;
+}
+
+} // namespace portable
+
+#if defined(__cpp_lib_to_chars)
+
+std::string format_number(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    if (is_whole_and_small(v)) return std::to_string(static_cast<long long>(v));  // -0 gives "0"
+    // Shortest round-tripping digits.
     char buf[128];
-    auto fmt = (a >= 1e-9 && a < 1e15) ? std::chars_format::fixed : std::chars_format::general;
+    auto fmt = use_fixed(std::fabs(v)) ? std::chars_format::fixed : std::chars_format::general;
     auto res = std::to_chars(buf, buf + sizeof buf, v, fmt);
     if (res.ec != std::errc{}) {
         res = std::to_chars(buf, buf + sizeof buf, v);
@@ -175,16 +269,19 @@ std::string format_number(double v) {
 }
 
 std::optional<double> parse_number(std::string_view text) {
-    std::string_view t = trim(text);
-    if (!t.empty() && t.front() == '+') {
-        t.remove_prefix(1);
-        if (!t.empty() && (t.front() == '+' || t.front() == '-')) return std::nullopt;
-    }
-    if (t.empty()) return std::nullopt;
+    std::optional<std::string_view> t = number_text(text);
+    if (!t) return std::nullopt;
     double v = 0;
-    auto res = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-    if (res.ec != std::errc{} || res.ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    auto res = std::from_chars(t->data(), t->data() + t->size(), v, std::chars_format::general);
+    if (res.ec != std::errc{} || res.ptr != t->data() + t->size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
+
+#else
+
+std::string format_number(double v) { return portable::format_number(v); }
+std::optional<double> parse_number(std::string_view text) { return portable::parse_number(text); }
+
+#endif
 
 } // namespace vel

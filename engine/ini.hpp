@@ -71,4 +71,12 @@ std::string format_number(double v);
 // Anything else ("", "abc", "12abc", "nan", "inf", out-of-range) gives nullopt.
 std::optional<double> parse_number(std::string_view text);
 
+// The same format through the C library alone (snprintf and strtod), for standard libraries
+// without floating-point <charconv> (the web build's). format_number and parse_number use
+// these there; everywhere else the tests hold both to the same texts and values.
+namespace portable {
+std::string format_number(double v);
+std::optional<double> parse_number(std::string_view text);
+}
+
 } // namespace vel

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "engine/ini.hpp"
 
-using vel::format_number;
 using vel::IniDoc;
-using vel::parse_number;
 
 namespace {
 
@@ -179,7 +179,24 @@ TEST(Ini, EntriesListKeysInFileOrder) {
     EXPECT_EQ(doc.entries(), expected);
 }
 
-TEST(IniNumbers, FormatWritesPlainShortText) {
+// The number format, through <charconv> where the standard library has its floating-point
+// functions and through the C library (the web build's) everywhere: both give the same texts.
+struct NumberFormat {
+    const char* name;
+    std::string (*format)(double);
+    std::optional<double> (*parse)(std::string_view);
+};
+class IniNumbers : public ::testing::TestWithParam<NumberFormat> {
+protected:
+    std::string format_number(double v) const { return GetParam().format(v); }
+    std::optional<double> parse_number(std::string_view t) const { return GetParam().parse(t); }
+};
+INSTANTIATE_TEST_SUITE_P(Both, IniNumbers,
+    ::testing::Values(NumberFormat{"charconv", vel::format_number, vel::parse_number},
+                      NumberFormat{"portable", vel::portable::format_number, vel::portable::parse_number}),
+    [](const ::testing::TestParamInfo<NumberFormat>& i) { return std::string(i.param.name); });
+
+TEST_P(IniNumbers, FormatWritesPlainShortText) {
     struct Case { double v; const char* text; };
     const Case cases[] = {
         {0, "0"}, {-0.0, "0"}, {12, "12"}, {-3, "-3"}, {1e14, "100000000000000"},
@@ -189,7 +206,7 @@ TEST(IniNumbers, FormatWritesPlainShortText) {
     for (const Case& c : cases) EXPECT_EQ(format_number(c.v), c.text) << c.v;
 }
 
-TEST(IniNumbers, FormatRoundTripsThroughParse) {
+TEST_P(IniNumbers, FormatRoundTripsThroughParse) {
     const double values[] = {0, 7, -1, 0.1, 1.0 / 3, 2.0 / 3 * 1e9, 46378.523611111, 45123.99999999999,
                              1e-9, 123456789012345.6, 1e15, 1e20, -1e300, 5e-324};
     for (double v : values) {
@@ -202,7 +219,7 @@ TEST(IniNumbers, FormatRoundTripsThroughParse) {
     }
 }
 
-TEST(IniNumbers, ParseAcceptsNumbersAndRefusesEverythingElse) {
+TEST_P(IniNumbers, ParseAcceptsNumbersAndRefusesEverythingElse) {
     struct Case { const char* text; std::optional<double> value; };
     const Case cases[] = {
         {"12", 12}, {"-3", -3}, {"0", 0}, {"  7  ", 7}, {"\t7", 7}, {"+5", 5}, {"+0.5", 0.5},
@@ -216,8 +233,41 @@ TEST(IniNumbers, ParseAcceptsNumbersAndRefusesEverythingElse) {
     for (const Case& c : cases) EXPECT_EQ(parse_number(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(IniNumbers, NonFiniteValuesReadBackAsNothing) {
+TEST_P(IniNumbers, NonFiniteValuesReadBackAsNothing) {
     EXPECT_EQ(parse_number(format_number(std::numeric_limits<double>::quiet_NaN())), std::nullopt);
     EXPECT_EQ(parse_number(format_number(std::numeric_limits<double>::infinity())), std::nullopt);
     EXPECT_EQ(parse_number(format_number(-std::numeric_limits<double>::infinity())), std::nullopt);
+}
+
+TEST_P(IniNumbers, RandomDoublesRoundTripWithTheSameTextAsCharconv) {
+    // Random bit patterns cover every magnitude; scaled values cover the ones the game stores.
+    std::mt19937_64 rng(20240611);
+    std::uniform_real_distribution<double> days(0, 80000);
+    for (int i = 0; i < 20000; ++i) {
+        double v;
+        if (i % 2) {
+            const std::uint64_t bits = rng();
+            std::memcpy(&v, &bits, sizeof v);
+            if (!std::isfinite(v)) continue;
+        } else {
+            v = days(rng) * std::pow(10.0, static_cast<int>(rng() % 30) - 15);
+        }
+        const std::string text = format_number(v);
+        std::optional<double> back = parse_number(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        ASSERT_EQ(*back, v) << text;
+        if (std::fabs(v) >= 1e-9 && std::fabs(v) < 1e15) {
+            ASSERT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+        }
+        ASSERT_EQ(text, vel::format_number(v));
+        ASSERT_EQ(parse_number(text), vel::parse_number(text)) << text;
+    }
+}
+
+TEST_P(IniNumbers, EdgesOfTheRangeReadAsCharconvReadsThem) {
+    for (const char* text : {"1e-400", "0e-400", "0.0000e999", "4.9e-324", "2.2250738585072011e-308",
+                             "1.7976931348623157e308", "1.7976931348623159e308", "1.", ".5", "-.5",
+                             ".", "1e", "1e+", "e5", "-", "1.2.3", "1e5.5", "00.00", "1E2", "-0"}) {
+        EXPECT_EQ(parse_number(text), vel::parse_number(text)) << text;
+    }
 }
