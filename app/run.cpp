@@ -16,6 +16,7 @@
 #include "app/host.hpp"
 #include "app/screens.hpp"
 #include "app/script.hpp"
+#include "app/web.hpp"
 #include "engine/game.hpp"
 #include "platform/headless/recording.hpp"
 #include "platform/headless/screenshot.hpp"
@@ -318,6 +319,10 @@ int run(const Options& opts) {
         return 2;
 #endif
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the browser runs the loop; scripted and headless runs (under node) do not.
+    if (!o.headless && o.script.empty()) return run_web();
+#endif
     if (o.save_dir.empty()) o.save_dir = default_save_dir();
     std::error_code ec;
     std::filesystem::create_directories(o.save_dir, ec);

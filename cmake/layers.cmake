@@ -11,7 +11,7 @@
 # Every folder of the game, each one a layer's or a part of one. "platform" is the folder's
 # own files, the interfaces; its sub-folders are the backends.
 set(VELMORA_FOLDERS assets assets/icon platform engine core shop extras results campaign/table turn campaign
-    platform/raster platform/sdl platform/headless app)
+    platform/raster platform/sdl platform/headless platform/web app)
 
 # velmora_layer(TARGET FOLDERS folder... [DEPENDS layer...])
 # Gives an existing library the include rules of a layer made of FOLDERS that stands on the

@@ -73,6 +73,7 @@ bool SaveFile::store(std::unique_ptr<IniDoc> doc) {
     // The next opening finds these bytes and need not parse them again.
     parsed_text_ = std::move(text);
     parsed_ = std::shared_ptr<const IniDoc>(std::move(doc));
+    if (on_stored) on_stored();
     return true;
 }
 

@@ -115,6 +115,10 @@ public:
     // How many times the file's text was parsed (an unchanged file is not parsed again).
     long parses() const { return parses_; }
 
+    // Runs after every write that reached the file. The web build copies the save folder to
+    // the browser's storage from here.
+    std::function<void()> on_stored;
+
 private:
     // The file's document now, or nullptr when it is there but cannot be read (then
     // `why` says why). A missing file gives an empty document.

@@ -12,7 +12,12 @@ set(extra "")
 if(first MATCHES "^# args: (.*)$")
   separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
-execute_process(COMMAND ${VELMORA} --headless --script ${SCRIPT} --save-dir ${SAVE_DIR} ${extra}
+# Under an emulator (node, for the web build) the game finds its fonts through the environment.
+set(runner "")
+if(EMULATOR)
+  set(runner ${CMAKE_COMMAND} -E env VELMORA_FONT_DIR=${FONT_DIR} ${EMULATOR})
+endif()
+execute_process(COMMAND ${runner} ${VELMORA} --headless --script ${SCRIPT} --save-dir ${SAVE_DIR} ${extra}
   WORKING_DIRECTORY ${SAVE_DIR}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

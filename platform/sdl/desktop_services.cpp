@@ -1,11 +1,6 @@
 #include "platform/sdl/desktop_services.hpp"
 
 #include <SDL.h>
-#include <cmath>
-#include <cstdio>
-#include "engine/file_io.hpp"
-#include "engine/ini.hpp"
-#include "engine/save_file.hpp"
 
 namespace vel {
 
@@ -53,53 +48,8 @@ bool DesktopServices::poll_share(bool& completed, int& activity, std::string& na
     return true;
 }
 
-namespace {
-constexpr const char* kServiceFile = "game_service.ini";
-}
-
-DesktopServices::DesktopServices(std::string save_dir) : dir_(std::move(save_dir)) {
-    remove_stale_temporaries(dir_, kServiceFile);
-}
-
-// The local game service's file: [achievements] id=1, [leaderboards] board=best score.
-// Written like the save file: a file that cannot be read is never written over, and each
-// change replaces the file atomically. A problem is told once on standard error.
-void DesktopServices::update_service_file(const std::string& section, const std::string& key, double value,
-                                          bool keep_max) {
-    const std::string path = dir_ + "/" + kServiceFile;
-    FileRead r = read_whole_file(path, SaveFile::kMaxBytes);
-    if (r.status == FileRead::Status::unreadable || r.status == FileRead::Status::too_large) {
-        if (!told_unreadable_)
-            std::fprintf(stderr, "velmora: cannot read %s (%s): the local game service leaves it as it is\n",
-                         path.c_str(), r.why.c_str());
-        told_unreadable_ = true;
-        return;
-    }
-    IniDoc doc(r.text);
-    if (keep_max) {
-        if (auto old = doc.get(section, key)) {
-            if (auto n = parse_number(*old); n && *n >= value) return;
-        }
-    }
-    if (!doc.set(section, key, format_number(value))) return;
-    std::string why;
-    if (!replace_file(dir_, kServiceFile, doc.serialize(), &why)) {
-        if (!told_unwritable_)
-            std::fprintf(stderr, "velmora: cannot write %s (%s): the local game service is not keeping scores\n",
-                         path.c_str(), why.c_str());
-        told_unwritable_ = true;
-        return;
-    }
-    told_unwritable_ = false;
-}
-
-void DesktopServices::post_achievement(const std::string& id) {
-    update_service_file("achievements", id, 1, true);
-}
-
-void DesktopServices::post_score(const std::string& board, double score) {
-    update_service_file("leaderboards", board, score, true);
-}
+void DesktopServices::post_achievement(const std::string& id) { service_.post_achievement(id); }
+void DesktopServices::post_score(const std::string& board, double score) { service_.post_score(board, score); }
 
 void DesktopServices::show_leaderboards() { message("Leaderboards are kept on this computer."); }
 void DesktopServices::show_achievements() { message("Achievements are kept on this computer."); }

@@ -6,14 +6,14 @@
 // keeps what was posted in a file in the save folder.
 #include <deque>
 #include <string>
+#include "platform/sdl/local_game_service.hpp"
 #include "platform/platform.hpp"
 
 namespace vel {
 
 class DesktopServices : public Services {
 public:
-    // Removes what an interrupted write of the game service's file left in the folder.
-    explicit DesktopServices(std::string save_dir);
+    explicit DesktopServices(std::string save_dir) : service_(std::move(save_dir)) {}
     void open_url(const std::string& url) override;
     void message(const std::string& text) override;
     int dialog(const std::string& question) override;
@@ -29,10 +29,7 @@ public:
     void show_achievements() override;
 
 private:
-    void update_service_file(const std::string& section, const std::string& key, double value, bool keep_max);
-    std::string dir_;
-    bool told_unreadable_ = false;
-    bool told_unwritable_ = false;
+    LocalGameService service_;
     struct Answer { int handle; bool yes; };
     std::deque<Answer> answers_;
     int next_handle_ = 1;

@@ -35,16 +35,25 @@ SdlAudio::SdlAudio() {
     channel_name_.assign(kChannels, "");
     channel_priority_.assign(kChannels, 0);
     ok_ = true;
+    order_ = assets::sound_names();
+    std::stable_partition(order_.begin(), order_.end(), [](const std::string& n) { return !assets::is_music(n); });
+#ifdef VELMORA_SYNTH_ON_MAIN_THREAD
+    // Temporary, until the sounds are made at build time: the web build has no threads, so
+    // tick() makes the next sound, one a frame, on the game's own thread.
+#else
     worker_ = std::thread([this] {
-        std::vector<std::string> order = assets::sound_names();
-        std::stable_partition(order.begin(), order.end(), [](const std::string& n) { return !assets::is_music(n); });
-        for (const std::string& name : order) {
-            if (quit_) return;
-            auto wav = wav_of(assets::synthesize(name, kRate));
-            std::lock_guard<std::mutex> lock(ready_mutex_);
-            ready_.emplace_back(name, std::move(wav));
-        }
+        while (!quit_ && make_next()) {}
     });
+#endif
+}
+
+bool SdlAudio::make_next() {
+    const size_t i = next_.fetch_add(1);
+    if (i >= order_.size()) return false;
+    auto wav = wav_of(assets::synthesize(order_[i], kRate));
+    std::lock_guard<std::mutex> lock(ready_mutex_);
+    ready_.emplace_back(order_[i], std::move(wav));
+    return true;
 }
 
 void SdlAudio::take_ready() {
@@ -160,6 +169,9 @@ double SdlAudio::get_volume(const std::string& name) {
 }
 
 void SdlAudio::tick(double seconds) {
+#ifdef VELMORA_SYNTH_ON_MAIN_THREAD
+    if (ok_) make_next();
+#endif
     if (ok_) take_ready();
     for (auto it = ramps_.begin(); it != ramps_.end();) {
         Ramp& r = it->second;

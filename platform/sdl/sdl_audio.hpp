@@ -13,6 +13,10 @@
 #include <vector>
 #include "platform/platform.hpp"
 
+#ifdef __EMSCRIPTEN__
+#define VELMORA_SYNTH_ON_MAIN_THREAD 1
+#endif
+
 struct Mix_Chunk;
 
 namespace vel {
@@ -40,6 +44,7 @@ private:
     struct Ramp { double from, to, left, total; };
     struct Pending { int priority; bool loop; bool paused = false; };
     void take_ready();
+    bool make_next();   // synthesises the next sound in order; false once all are made
     std::vector<int> channels_of(const std::string& name);
     void apply_volume(const std::string& name);
     bool ok_ = false;
@@ -51,6 +56,8 @@ private:
     // Made by the worker, turned into chunks on the game's thread.
     std::mutex ready_mutex_;
     std::vector<std::pair<std::string, std::vector<unsigned char>>> ready_;
+    std::vector<std::string> order_;   // effects first, then the music
+    std::atomic<size_t> next_{0};
     std::atomic<bool> quit_{false};
     std::thread worker_;
     std::map<std::string, Pending> pending_;   // music asked for before it was ready

@@ -1,0 +1,224 @@
+// The game in a web page: the browser's frames drive the loop (emscripten_set_main_loop, no
+// ASYNCIFY), the save folder lives in the browser's storage, and the facilities are the
+// browser's (platform/web).
+//
+// The device is reported from the page's canvas rule, never as the Linux desktop the
+// browser may run on: a page that is taller than wide on a touch screen uses the phone's
+// rule and reports `ios` on Apple's phones and tablets and `android` on every other one;
+// any other page uses the desktop rule and reports `desktop`.
+#include "app/web.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include "app/host.hpp"
+#include "app/script.hpp"
+#include "core/palette.hpp"
+#include "app/screens.hpp"
+#include "engine/game.hpp"
+#include "engine/save_file.hpp"
+#include "platform/headless/recording.hpp"
+#include "platform/raster/ttf_metrics.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/window.hpp"
+#include "platform/web/page_browser.hpp"
+#include "platform/web/web_services.hpp"
+
+namespace vel {
+
+namespace {
+
+constexpr double kStepMs = 1000.0 / 60.0;
+
+class WebHost : public Host {
+public:
+    WebHost(const std::string& save_dir, TtfMetrics& metrics)
+        : metrics_(metrics), services_(browser_, save_dir),
+          scripted_([](const std::string&, const std::string&) {}) {
+        game_ = std::make_unique<Game>(Platform{&metrics_, &audio_, &services_}, save_dir);
+        game_->on_quit = [this] { quit_ = true; };
+        // Every save reaches the browser's storage at once.
+        game_->save().on_stored = [] { sync_storage(); };
+        services_.game_service().on_stored = [] { sync_storage(); };
+        connect_page(&services_);
+    }
+    ~WebHost() override { connect_page(nullptr); }
+
+    bool open(std::string& err) {
+        follow_page();
+        if (!window_.open(metrics_, layout_.css_w, layout_.css_h, true, err)) return false;
+        game_->display_w = window_.width();
+        game_->display_h = window_.height();
+        install_rooms(*game_);
+        return true;
+    }
+    void storage_ready(bool kept) {
+        storage_ready_ = true;
+        if (!kept) services_.storage_refused();
+    }
+
+    Game& game() override { return *game_; }
+    void start_game() override {
+        if (!started_) {
+            started_ = true;
+            game_->start();
+        }
+    }
+    ScriptedServices& scripted() override { return scripted_; }
+    bool frame() override {
+        step();
+        return !quit_;
+    }
+    bool screenshot(const std::string&) override { return false; }
+
+    // One of the browser's frames: the fixed 60 steps a second from the time that passed,
+    // shown once. At 60 Hz every frame of the browser shows one new step, at 120 Hz every
+    // step stays for two; a quarter of a step of slack absorbs the jitter of the browser's
+    // clock. After a stall (a hidden tab) at most four steps catch up.
+    void browser_frame(double now_ms) {
+        if (!storage_ready_ || quit_) return;
+        if (!started_) {
+            start_game();
+            last_ms_ = now_ms;
+            step();
+            page_started();
+            return;
+        }
+        acc_ms_ += now_ms - last_ms_;
+        last_ms_ = now_ms;
+        int steps = static_cast<int>(std::floor((acc_ms_ + kStepMs / 4) / kStepMs));
+        acc_ms_ -= steps * kStepMs;
+        if (steps > 4) {
+            steps = 4;
+            acc_ms_ = 0;
+        }
+        for (int i = 0; i < steps && !quit_; ++i) step();
+        if (quit_) {
+            audio_.stop_all();
+            emscripten_cancel_main_loop();
+            page_ended();
+        }
+    }
+    long frames() const { return game_->frame_count(); }
+
+private:
+    // Size, canvas rule and device from the page, once a browser frame.
+    void follow_page() {
+        layout_ = page_layout();
+        if (!layout_.phone) game_->device = DeviceKind::desktop;
+        else game_->device = layout_.apple ? DeviceKind::ios : DeviceKind::android;
+    }
+
+    void step() {
+        follow_page();
+        std::vector<InputEvent> input;
+        window_.poll(input, game_->draw.view());
+        for (InputEvent& e : input) {
+            // The browser's Escape is the back key; a page is not quit from the keyboard.
+            if ((e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp) && e.key == Key::escape)
+                e.key = Key::backspace;
+            game_->queue(e);
+        }
+        // A hidden page is silent; the game hears that it was away when it comes back.
+        const bool hidden = page_hidden();
+        if (hidden != hidden_) {
+            hidden_ = hidden;
+            SDL_PauseAudio(hidden ? 1 : 0);
+            if (!hidden) game_->queue({InputEvent::Type::Pause});
+        }
+        game_->display_w = window_.width();
+        game_->display_h = window_.height();
+        game_->frame();
+        audio_.tick(1.0 / 60.0);
+        if (game_->draw.release_textures_requested) {
+            window_.release_textures();
+            game_->draw.release_textures_requested = false;
+        }
+        window_.present(game_->draw.list());
+        Color c;
+        if (scheme_color(game_->st.pallete, c) && !(has_bg_ && c == bg_)) {
+            bg_ = c;
+            has_bg_ = true;
+            page_background(c.r, c.g, c.b);
+        }
+    }
+
+    TtfMetrics& metrics_;
+    SdlAudio audio_;
+    SdlWindow window_;
+    PageBrowser browser_;
+    WebServices services_;
+    ScriptedServices scripted_;
+    std::unique_ptr<Game> game_;
+    PageLayout layout_;
+    bool storage_ready_ = false;
+    bool started_ = false;
+    bool quit_ = false;
+    bool hidden_ = false;
+    double last_ms_ = 0, acc_ms_ = 0;
+    Color bg_;
+    bool has_bg_ = false;
+};
+
+// The page outlives main(): the host and what it uses stay for as long as the tab is open.
+std::unique_ptr<TtfMetrics> g_metrics;
+std::unique_ptr<WebHost> g_host;
+std::unique_ptr<ScriptRunner> g_probe;
+std::string g_probe_text;
+
+void browser_frame() { g_host->browser_frame(emscripten_get_now()); }
+
+std::string save_dir() {
+    std::string dir;
+    if (char* p = SDL_GetPrefPath("Velmora", "velmora")) {
+        dir = p;
+        SDL_free(p);
+    }
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir.empty() ? "/save" : dir;
+}
+
+} // namespace
+
+int run_web() {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "velmora: %s\n", SDL_GetError());
+        return 3;
+    }
+    g_metrics = std::make_unique<TtfMetrics>();
+    if (!g_metrics->ok()) {
+        std::fprintf(stderr, "velmora: %s\n", g_metrics->error().c_str());
+        return 3;
+    }
+    const std::string dir = save_dir();
+    g_host = std::make_unique<WebHost>(dir, *g_metrics);
+    std::string err;
+    if (!g_host->open(err)) {
+        std::fprintf(stderr, "velmora: cannot open the canvas: %s\n", err.c_str());
+        return 3;
+    }
+    // The game starts once the browser has handed back the saved folder (or refused).
+    mount_storage(dir, [](bool kept) { g_host->storage_ready(kept); });
+    emscripten_set_main_loop(browser_frame, 0, 1);
+    return 0;
+}
+
+} // namespace vel
+
+// For the page and its tests: the state of the game as scripted play's dump gives it, and
+// the count of frames run.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* velmora_dump() {
+    if (!vel::g_host) return "{}";
+    if (!vel::g_probe) vel::g_probe = std::make_unique<vel::ScriptRunner>(*vel::g_host, "");
+    vel::g_probe_text = vel::g_probe->dump_json();
+    return vel::g_probe_text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE double velmora_frames() { return vel::g_host ? static_cast<double>(vel::g_host->frames()) : 0; }
+}
+
+#endif

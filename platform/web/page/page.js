@@ -1,0 +1,155 @@
+// The page around the game: the canvas's size and rule, the browser's facilities that the
+// game asks for (platform/web/page_browser.cpp calls velmoraPage), and the overlays for
+// messages and questions.
+'use strict';
+
+var velmoraPage = (function () {
+  var canvas = document.getElementById('canvas');
+  var overlay = document.getElementById('overlay');
+  var overlayText = document.getElementById('overlay-text');
+  var overlayButtons = document.getElementById('overlay-buttons');
+  var queue = [];   // messages and questions wait their turn
+
+  function touchScreen() {
+    return navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
+  }
+
+  // Taller than wide on a touch screen: the phone's rule, the canvas fills the page. Any
+  // other page: the desktop rule, the canvas is the tallest portrait column (9:16) that
+  // fits, centred, as the desktop window opens; a page narrower than that is filled.
+  function layout() {
+    var w = window.innerWidth, h = window.innerHeight;
+    var phone = h > w && touchScreen();
+    var cw = phone ? w : Math.min(w, Math.round(h * 9 / 16));
+    var apple = /iPhone|iPad|iPod/.test(navigator.userAgent) ||
+                (/Macintosh/.test(navigator.userAgent) && navigator.maxTouchPoints > 1);
+    return { width: cw, height: h, phone: phone, apple: apple };
+  }
+
+  function place() {
+    var l = layout();
+    canvas.style.width = l.width + 'px';
+    canvas.style.height = l.height + 'px';
+    canvas.style.left = Math.floor((window.innerWidth - l.width) / 2) + 'px';
+  }
+  // Before the game's own handler, which sizes the drawing surface from this CSS size.
+  window.addEventListener('resize', place);
+  place();
+
+  function showNext() {
+    if (!overlay.hidden || queue.length === 0) return;
+    var item = queue.shift();
+    overlayText.textContent = '';
+    item.text.split(/#|\n/).forEach(function (line, i) {
+      if (i > 0) overlayText.appendChild(document.createElement('br'));
+      overlayText.appendChild(document.createTextNode(line));
+    });
+    overlayButtons.textContent = '';
+    item.buttons.forEach(function (b) {
+      var el = document.createElement('button');
+      el.textContent = b.label;
+      el.addEventListener('click', function () {
+        overlay.hidden = true;
+        b.then();
+        showNext();
+      });
+      overlayButtons.appendChild(el);
+    });
+    overlay.hidden = false;
+    overlayButtons.lastChild.focus();
+  }
+  function overlayOf(text, buttons) {
+    queue.push({ text: text, buttons: buttons });
+    showNext();
+  }
+
+  function blobOf(bytes) { return new Blob([bytes], { type: 'image/png' }); }
+
+  return {
+    layout: layout,
+    storage: null,
+
+    openTab: function (url) { window.open(url, '_blank', 'noopener'); },
+    openMail: function (url) {
+      var a = document.createElement('a');
+      a.href = url;
+      a.click();
+    },
+    canShare: function (withPicture) {
+      if (!navigator.share) return false;
+      if (!withPicture) return true;
+      try {
+        var probe = new File([new Uint8Array(1)], 'results_snapshot.png', { type: 'image/png' });
+        return !!(navigator.canShare && navigator.canShare({ files: [probe] }));
+      } catch (e) {
+        return false;
+      }
+    },
+    share: function (text, png, name) {
+      var data = { text: text };
+      if (png.length) data.files = [new File([png], name, { type: 'image/png' })];
+      navigator.share(data).then(
+        function () { Module._velmora_share_finished(1); },
+        function () { Module._velmora_share_finished(0); });
+    },
+    download: function (png, name) {
+      var url = URL.createObjectURL(blobOf(png));
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    },
+    copyText: function (text) {
+      velmoraPage.copied = text;
+      if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(text).catch(function () {});
+    },
+    copied: null,
+    showMessage: function (text) {
+      overlayOf(text, [{ label: 'OK', then: function () {} }]);
+    },
+    ask: function (question, handle) {
+      overlayOf(question, [
+        { label: 'No', then: function () { Module._velmora_answered(handle, 0); } },
+        { label: 'Yes', then: function () { Module._velmora_answered(handle, 1); } }]);
+    },
+
+    started: function () {
+      document.getElementById('loading').hidden = true;
+      canvas.focus();
+    },
+    ended: function () {
+      overlayOf('Thanks for playing VELMORA.', [{ label: 'Play again', then: function () { location.reload(); } }]);
+    },
+    background: function (r, g, b) {
+      document.body.style.backgroundColor = 'rgb(' + r + ',' + g + ',' + b + ')';
+    },
+
+    // The game's state as scripted play's dump gives it, and the game's frame rate over
+    // `frames` frames, measured by the browser's clock.
+    dump: function () { return JSON.parse(Module.UTF8ToString(Module._velmora_dump())); },
+    frames: function () { return Module._velmora_frames(); },
+    measureFps: function (frames) {
+      return new Promise(function (resolve) {
+        var f0 = Module._velmora_frames(), t0 = performance.now();
+        (function wait() {
+          var f = Module._velmora_frames();
+          if (f - f0 >= frames) resolve((f - f0) * 1000 / (performance.now() - t0));
+          else requestAnimationFrame(wait);
+        })();
+      });
+    },
+  };
+})();
+
+var Module = {
+  canvas: document.getElementById('canvas'),
+  print: function (t) { console.log(t); },
+  printErr: function (t) { console.warn(t); },
+};
+
+// No right-click menu, no page scrolling or zooming under the finger.
+document.getElementById('canvas').addEventListener('contextmenu', function (e) { e.preventDefault(); });

@@ -1,0 +1,76 @@
+#include "platform/web/web_services.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include "platform/sdl/desktop_services.hpp"
+
+namespace vel {
+
+void WebServices::open_url(const std::string& url) {
+    if (!DesktopServices::safe_link(url)) return;
+    if (url.rfind("mailto:", 0) == 0) browser_.open_mail(url);
+    else browser_.open_tab(url);
+}
+
+int WebServices::dialog(const std::string& question) {
+    const int handle = next_handle_++;
+    open_questions_.push_back(handle);
+    browser_.ask(question, handle);
+    return handle;
+}
+
+void WebServices::answered(int handle, bool yes) {
+    // Each question is answered once, and only a question that was asked.
+    auto it = std::find(open_questions_.begin(), open_questions_.end(), handle);
+    if (it == open_questions_.end()) return;
+    open_questions_.erase(it);
+    answers_.push_back({handle, yes});
+}
+
+bool WebServices::poll_dialog(int& handle, bool& yes) {
+    if (answers_.empty()) return false;
+    handle = answers_.front().handle;
+    yes = answers_.front().yes;
+    answers_.pop_front();
+    return true;
+}
+
+void WebServices::share(const std::string& text, const std::string& image_path) {
+    if (sheet_open_) return;   // the browser shows one share sheet at a time
+    std::vector<unsigned char> png;
+    if (std::ifstream in{image_path, std::ios::binary})
+        png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string file_name = image_path.substr(image_path.find_last_of('/') + 1);
+    if (browser_.can_share(!png.empty())) {
+        sheet_open_ = true;
+        browser_.share(text, png, file_name);
+        return;
+    }
+    if (!png.empty()) browser_.download(png, file_name);
+    browser_.copy_text(text);
+    shared_ = Shared{true, kFallbackName};
+}
+
+void WebServices::share_finished(bool completed) {
+    if (!sheet_open_) return;
+    sheet_open_ = false;
+    shared_ = Shared{completed, kSheetName};
+}
+
+bool WebServices::poll_share(bool& completed, int& activity, std::string& name) {
+    if (!shared_) return false;
+    completed = shared_->completed;
+    activity = completed ? kActivity : 0;
+    name = completed ? shared_->name : "";
+    shared_.reset();
+    return true;
+}
+
+void WebServices::storage_refused() {
+    if (told_not_kept_) return;
+    told_not_kept_ = true;
+    browser_.show_message(kNotKept);
+}
+
+} // namespace vel

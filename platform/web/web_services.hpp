@@ -1,0 +1,84 @@
+#pragma once
+// What a phone provides, in a web browser: links open in a new tab (mail links in the mail
+// program), the share sheet is the browser's own (navigator.share with the snapshot) where
+// it has one, and otherwise the snapshot is downloaded and the text copied; messages and
+// yes/no questions are the page's own overlays, their answers delivered on a later frame;
+// the game service is the local one, kept in the save folder, which lives in the browser's
+// storage.
+//
+// The rules live here and run anywhere; what only a browser can do sits behind Browser,
+// which the page implements (platform/web/page_browser.cpp and page/page.js) and tests fake.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+#include "platform/sdl/local_game_service.hpp"
+#include "platform/platform.hpp"
+
+namespace vel {
+
+class Browser {
+public:
+    virtual ~Browser() = default;
+    virtual void open_tab(const std::string& url) = 0;
+    virtual void open_mail(const std::string& url) = 0;
+    // Whether the browser has a share sheet, and whether it takes this picture.
+    virtual bool can_share(bool with_picture) = 0;
+    // Opens the share sheet; the page reports back through WebServices::share_finished.
+    virtual void share(const std::string& text, const std::vector<unsigned char>& png, const std::string& file_name) = 0;
+    virtual void download(const std::vector<unsigned char>& png, const std::string& file_name) = 0;
+    virtual void copy_text(const std::string& text) = 0;
+    virtual void show_message(const std::string& text) = 0;
+    // Shows a yes/no question; the page reports back through WebServices::answered.
+    virtual void ask(const std::string& question, int handle) = 0;
+};
+
+class WebServices : public Services {
+public:
+    WebServices(Browser& browser, std::string save_dir) : browser_(browser), service_(std::move(save_dir)) {}
+
+    void open_url(const std::string& url) override;
+    void message(const std::string& text) override { browser_.show_message(text); }
+    int dialog(const std::string& question) override;
+    bool poll_dialog(int& handle, bool& yes) override;
+    void share(const std::string& text, const std::string& image_path) override;
+    bool poll_share(bool& completed, int& activity, std::string& name) override;
+    bool service_available() override { return true; }
+    bool signed_in() override { return signed_in_; }
+    void sign_in() override { signed_in_ = true; }
+    void post_achievement(const std::string& id) override { service_.post_achievement(id); }
+    void post_score(const std::string& board, double score) override { service_.post_score(board, score); }
+    void show_leaderboards() override { browser_.show_message("Leaderboards are kept in this browser."); }
+    void show_achievements() override { browser_.show_message("Achievements are kept in this browser."); }
+
+    // From the page, between frames.
+    void share_finished(bool completed);
+    void answered(int handle, bool yes);
+    // The browser refused to keep the save folder (private mode, no room left): the game
+    // plays on, and the player is told once.
+    void storage_refused();
+
+    LocalGameService& game_service() { return service_; }
+
+    // A share outside the activity table: the sheet's own name is shown.
+    static constexpr int kActivity = 2;
+    static constexpr const char* kSheetName = "the share sheet";
+    static constexpr const char* kFallbackName = "the clipboard (the picture was downloaded)";
+    static constexpr const char* kNotKept =
+        "This browser does not let VELMORA keep your progress:#it will be lost when the page closes.";
+
+private:
+    struct Answer { int handle; bool yes; };
+    struct Shared { bool completed; std::string name; };
+    Browser& browser_;
+    LocalGameService service_;
+    std::deque<Answer> answers_;
+    std::vector<int> open_questions_;
+    int next_handle_ = 1;
+    bool sheet_open_ = false;
+    std::optional<Shared> shared_;
+    bool signed_in_ = false;
+    bool told_not_kept_ = false;
+};
+
+} // namespace vel

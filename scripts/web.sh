@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The game in a web browser: installs what is missing, builds the libraries once (from
+# Debian's sources, scripts/web_libs.sh), builds the game with Emscripten, writes the site
+# into build-web/site/ and serves it on 127.0.0.1.
+#
+# Usage: scripts/web.sh [--build] [--tests] [--port N]
+#   --build   only build (no server)
+#   --tests   also build the unit tests and the node build that runs the scenarios
+#   --port N  serve on port N (default 8000)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_only=0
+tests=OFF
+port=8000
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build_only=1 ;;
+    --tests) tests=ON ;;
+    --port)
+      [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -ge 1 ] && [ "$2" -le 65535 ] ||
+        { echo "web.sh: --port takes a port number (1-65535)" >&2; exit 2; }
+      port=$2; shift ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    *) echo "web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+scripts/setup.sh emscripten dpkg-dev xz-utils ca-certificates
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+VELMORA_JOBS=$jobs scripts/web_libs.sh
+
+out=build-web
+emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=$tests \
+  -DVELMORA_WEB_PREFIX="$PWD/$out/deps/prefix" \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
+cmake --build "$out" -j"$jobs" $([ "$tests" = ON ] || echo --target velmora)
+
+site=$out/site
+echo "web: the site is in $site:"
+for f in velmora.wasm velmora.data velmora.js; do
+  printf '  %-13s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$site/$f")" "$(gzip -9c "$site/$f" | wc -c)"
+done
+[ "$build_only" = 1 ] && exit 0
+
+echo "web: serving on http://127.0.0.1:$port/ (Ctrl-C stops)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
