@@ -53,7 +53,9 @@ target_link_options(velmora PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
   ${preload})
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${VELMORA_FONT_FILES})
-add_custom_command(TARGET velmora POST_BUILD
+# The page and the fonts' licences beside the game, copied at every build (when changed).
+add_custom_target(velmora_page ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${VELMORA_SITE}"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_PAGE_FILES} "${VELMORA_SITE}/"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${VELMORA_SITE}/fonts"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/doc/fonts-league-spartan/copyright "${VELMORA_SITE}/fonts/LICENSE-league-spartan.txt"

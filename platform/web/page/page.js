@@ -117,7 +117,9 @@ var velmoraPage = (function () {
         { label: 'Yes', then: function () { Module._velmora_answered(handle, 1); } }]);
     },
 
+    isStarted: false,
     started: function () {
+      velmoraPage.isStarted = true;
       document.getElementById('loading').hidden = true;
       canvas.focus();
     },

@@ -1,0 +1,388 @@
+#!/usr/bin/python3
+"""The web build in headless Chromium: the site served on 127.0.0.1, played through the
+browser's own touch, mouse and key events, watched through the page's dump of the game.
+
+Usage: tests/web/browser_test.py SITE_DIR [--shots DIR] [--fps]
+Needs Debian's chromium, chromium-driver and python3-selenium. Ends with "N passed, N failed".
+"""
+import argparse
+import functools
+import http.server
+import json
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import threading
+import time
+import traceback
+import zlib
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+PHONE = dict(width=390, height=844, deviceScaleFactor=2, mobile=True, touch=True)
+DESKTOP = dict(width=1280, height=800, deviceScaleFactor=1, mobile=False, touch=False)
+
+
+# --- The site, on a port of its own -------------------------------------------------------
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+# --- Chromium -----------------------------------------------------------------------------
+
+def chromium(profile, device):
+    o = webdriver.ChromeOptions()
+    o.binary_location = "/usr/bin/chromium"
+    for a in ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+              "--autoplay-policy=no-user-gesture-required",
+              # The machine's network is closed: nothing of the browser's own may try it.
+              "--disable-background-networking", "--disable-component-update",
+              "--disable-default-apps", "--disable-sync", "--disable-extensions",
+              "--disable-client-side-phishing-detection", "--disable-domain-reliability",
+              "--disable-features=Translate,OptimizationHints,MediaRouter,AutofillServerCommunication",
+              "--no-first-run", "--no-default-browser-check", "--metrics-recording-only",
+              "--password-store=basic", "--use-mock-keychain",
+              "--user-data-dir=" + profile, "--window-size=%d,%d" % (device["width"], device["height"])]:
+        o.add_argument(a)
+    if os.geteuid() == 0:
+        o.add_argument("--no-sandbox")   # Chromium's sandbox refuses to run as root
+    o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+    d.set_script_timeout(60)
+    d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": device["width"], "height": device["height"],
+        "deviceScaleFactor": device["deviceScaleFactor"], "mobile": device["mobile"]})
+    if device["touch"]:
+        d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    return d
+
+
+class Page:
+    def __init__(self, driver, device):
+        self.d, self.device = driver, device
+
+    def open(self, url, before_load=None):
+        if before_load:
+            self.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before_load})
+        self.d.get(url)
+        self.wait(lambda: self.js("return typeof velmoraPage !== 'undefined' && velmoraPage.isStarted"),
+                  60, "the game's first frame")
+
+    def js(self, code, *args):
+        return self.d.execute_script(code, *args)
+
+    def dump(self):
+        return self.js("return velmoraPage.dump()")
+
+    def wait(self, cond, seconds, what):
+        end = time.time() + seconds
+        while time.time() < end:
+            v = cond()
+            if v:
+                return v
+            time.sleep(0.02)
+        raise AssertionError("waited %ds for %s" % (seconds, what))
+
+    def wait_dump(self, cond, seconds, what):
+        return self.wait(lambda: (lambda s: s if cond(s) else None)(self.dump()), seconds, what)
+
+    # Canvas units to CSS pixels of the page: 1280 high, as wide as the canvas rule's region.
+    def to_page(self, state, x, y):
+        r = self.js("var r = document.getElementById('canvas').getBoundingClientRect();"
+                    "return [r.left, r.top, r.width, r.height];")
+        region_w = int(state["view_width"]) if self.device["touch"] else state["view_width"]
+        return r[0] + x * r[2] / region_w, r[1] + y * r[3] / 1280
+
+    def element(self, state, kind):
+        for e in state["elements"]:
+            if e["kind"] == kind:
+                return e
+        return None
+
+    def tap(self, state, kind):
+        e = self.element(state, kind)
+        assert e, "no %s on the screen" % kind
+        x, y = self.to_page(state, e["x"] + e["w"] / 2, e["y"] + e["h"] / 2)
+        if self.device["touch"]:
+            self.d.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                   {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+            self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        else:
+            for t in ("mouseMoved", "mousePressed", "mouseReleased"):
+                self.d.execute_cdp_cmd("Input.dispatchMouseEvent",
+                                       {"type": t, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+    def key(self, name):
+        ActionChains(self.d).send_keys(name).perform()
+
+    def shot(self):
+        return decode_png(self.d.get_screenshot_as_png())
+
+
+# --- PNG, read with the standard library ---------------------------------------------------
+
+def decode_png(data):
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and ctype in (2, 6) and interlace == 0, "unexpected PNG format"
+            bpp = 4 if ctype == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride = zlib.decompress(idat), w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], (prev[i - bpp] if i >= bpp else 0)
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return {"w": w, "h": h, "bpp": bpp, "rows": rows, "png": data}
+
+
+def pixel(img, x, y):
+    row, i = img["rows"][int(y)], int(x) * img["bpp"]
+    return tuple(row[i:i + 3])
+
+
+def near(a, b, tol=6):
+    return all(abs(p - q) <= tol for p, q in zip(a, b))
+
+
+# --- The checks ---------------------------------------------------------------------------
+
+def check_title(page, shots, name):
+    """The title screen: the scheme's colour behind, the bar's two white rails."""
+    s = page.wait_dump(lambda s: s["room"] == "Main_Room" and page.element(s, "start_button")
+                       and page.element(s, "start_button")["fields"]["animation_var"] >= 1, 30,
+                       "the title screen")
+    time.sleep(0.3)
+    img = page.shot()
+    if shots:
+        with open(os.path.join(shots, name + ".png"), "wb") as f:
+            f.write(img["png"])
+    scale = page.device["deviceScaleFactor"]
+    scheme = tuple(int(v) for v in page.js(
+        "return getComputedStyle(document.body).backgroundColor.match(/\\d+/g).slice(0, 3)"))
+    g = s["globals"]
+    px = lambda x, y: pixel(img, *(v * scale for v in page.to_page(s, x, y)))
+    assert scheme not in ((255, 255, 255), (0, 0, 0)), "no scheme colour reported: %s" % (scheme,)
+    for x, y in ((g["view_width"] * 0.5, 300), (20, 1000), (g["view_width"] - 20, 100)):
+        assert near(px(x, y), scheme), "background at (%d, %d) is %s, the scheme is %s" % (x, y, px(x, y), scheme)
+    x0, x1 = g["bar_start"] + 14, g["bar_start"] + g["bar_width"] - 14
+    for i in range(9):
+        x = x0 + (x1 - x0) * i / 8
+        for y in (624, 627, 656, 658):
+            assert near(px(x, y), (255, 255, 255), 10), "rail at (%d, %d) is %s, not white" % (x, y, px(x, y))
+        assert near(px(x, 641), scheme), "the track at (%d, 641) is %s, not the scheme" % (x, px(x, 641))
+    return s
+
+
+def play_a_turn(page):
+    """GO starts a turn, STOP near the target judges it, NEXT begins the next one."""
+    s = page.dump()
+    page.tap(s, "start_button")
+    s = page.wait_dump(lambda s: s["globals"]["percentage_block"] == 0, 30, "the bar to start filling")
+    target = s["globals"]["guess_percentage"]
+    s = page.wait_dump(lambda s: s["globals"]["percentage"] >= target - 3 or s["globals"]["percentage"] >= 100,
+                       30, "the bar to reach the target")
+    page.tap(s, "stop_button")
+    s = page.wait_dump(lambda s: s["globals"]["situation"] != 0, 30, "the judgement")
+    assert s["globals"]["situation"] in (1, 2, 3), "a stop near the target lost the run: %s" % s["globals"]
+    # GO comes back as NEXT.
+    s = page.wait_dump(lambda s: ready(page, s, "start_button"), 30, "NEXT")
+    score = s["globals"]["current_score"]
+    page.tap(s, "start_button")
+    s = page.wait_dump(lambda s: s["save"]["score_section"].get("best_score", 0) == score, 30,
+                       "best_score %d in the save file" % score)
+    return score
+
+
+def ready(page, s, kind):
+    e = page.element(s, kind)
+    return e and e["fields"]["animation_var"] >= 1 and e["fields"].get("active", 0) == 0
+
+
+def lose_a_run(page):
+    """With the mouse: GO, then STOP as soon as the bar moves, turn after turn, until the
+    run is over."""
+    s = page.dump()
+    page.tap(s, "start_button")
+    for _ in range(40):
+        s = page.wait_dump(lambda s: s["globals"]["percentage_block"] == 0 and page.element(s, "stop_button"),
+                           60, "the bar to start filling")
+        page.tap(s, "stop_button")
+        s = page.wait_dump(lambda s: s["globals"]["situation"] != 0 and
+                           (page.element(s, "start_button") or s["room"] == "Results_Room"), 60, "the judgement")
+        if s["globals"]["situation"] == 4:
+            page.wait_dump(lambda s: s["room"] == "Results_Room", 60, "the results screen")
+            return
+        s = page.wait_dump(lambda s: ready(page, s, "start_button"), 30, "NEXT")
+        page.tap(s, "start_button")
+    raise AssertionError("the run never ended")
+
+
+def test_phone(url, shots, profile):
+    d = chromium(profile, PHONE)
+    try:
+        page = Page(d, PHONE)
+        page.open(url)
+        s = check_title(page, shots, "phone")
+        assert abs(s["view_width"] - 1280 * 390 / 844) < 1e-6, "not the phone's canvas rule: view_width %s" % s["view_width"]
+        score = play_a_turn(page)
+        assert score >= 1
+        # A reload finds the progress in the browser's storage.
+        page.d.refresh()
+        page.open(url)
+        s = page.wait_dump(lambda s: s["room"] == "Main_Room", 30, "the title after the reload")
+        assert s["save"]["score_section"].get("best_score") == score, s["save"]
+        assert s["globals"]["best_score"] == score, s["globals"]["best_score"]
+    finally:
+        d.quit()
+    # So does a new session of the browser.
+    d = chromium(profile, PHONE)
+    try:
+        page = Page(d, PHONE)
+        page.open(url)
+        s = page.dump()
+        assert s["save"]["score_section"].get("best_score") == score, s["save"]
+    finally:
+        d.quit()
+
+
+def test_desktop(url, shots, profile, fps_report):
+    d = chromium(profile, DESKTOP)
+    try:
+        page = Page(d, DESKTOP)
+        page.open(url)
+        s = check_title(page, shots, "desktop")
+        # The desktop rule in a portrait column as tall as the page.
+        assert s["view_width"] == round(800 * 9 / 16), "view_width %s" % s["view_width"]
+        if fps_report is not None:
+            fps_report.append(page.d.execute_async_script(
+                "velmoraPage.measureFps(600).then(arguments[arguments.length - 1])"))
+        lose_a_run(page)
+        # The browser's Escape is the back key: on the results screen it restarts the run.
+        s = page.wait_dump(lambda s: page.element(s, "restart_button") and
+                           page.element(s, "restart_button")["fields"]["animation_var"] >= 1, 60, "RESTART")
+        page.key(Keys.ESCAPE)
+        page.wait_dump(lambda s: s["room"] == "Main_Room", 30, "the title after Escape")
+    finally:
+        d.quit()
+
+
+def test_storage_refused(url, shots, profile):
+    """A browser that keeps nothing: the game plays on and says so once."""
+    d = chromium(profile, PHONE)
+    try:
+        page = Page(d, PHONE)
+        page.open(url, before_load="Object.defineProperty(window, 'indexedDB', {get: function () {"
+                                   " throw new DOMException('refused', 'SecurityError'); }});")
+        page.wait(lambda: page.js("return !document.getElementById('overlay').hidden"), 20, "the notice")
+        text = page.js("return document.getElementById('overlay-text').innerText")
+        assert "does not let VELMORA keep your progress" in text, text
+        page.js("document.querySelector('#overlay-buttons button').click()")
+        s = page.dump()
+        page.tap(s, "start_button")
+        page.wait_dump(lambda s: s["globals"]["percentage_block"] == 0, 30, "the turn to start")
+        assert page.js("return document.getElementById('overlay').hidden"), "told more than once"
+    finally:
+        d.quit()
+
+
+def test_services(url, shots, profile):
+    """The page's side of links and sharing, as the game's calls reach it."""
+    d = chromium(profile, DESKTOP)
+    try:
+        page = Page(d, DESKTOP)
+        page.open(url)
+        opened = page.js("var seen = []; window.open = function (u, t, f) { seen.push([u, t, f]); return null; };"
+                         "velmoraPage.openTab('https://example.org/a'); return seen;")
+        assert opened == [["https://example.org/a", "_blank", "noopener"]], opened
+        # No share sheet in this browser: the picture is downloaded and the text copied.
+        got = page.js("var got = {}; URL.createObjectURL = function (b) { got.size = b.size; got.type = b.type;"
+                      " return 'blob:x'; }; HTMLAnchorElement.prototype.click = function () {"
+                      " got.name = this.download; };"
+                      "velmoraPage.download(new Uint8Array([137, 80, 78, 71]), 'results_snapshot.png');"
+                      "velmoraPage.copyText('Just scored 3'); got.copied = velmoraPage.copied; return got;")
+        assert got == {"size": 4, "type": "image/png", "name": "results_snapshot.png", "copied": "Just scored 3"}, got
+        assert page.js("return velmoraPage.canShare(true)") is False
+        # With one, the sheet gets the text and the picture as a file, and its answer reaches the game.
+        shared = page.js("var got = {}; navigator.share = function (data) { got.text = data.text;"
+                         " got.file = data.files[0].name; got.type = data.files[0].type; return Promise.resolve(); };"
+                         "velmoraPage.share('Just scored 3', new Uint8Array([1, 2]), 'results_snapshot.png');"
+                         "return got;")
+        assert shared == {"text": "Just scored 3", "file": "results_snapshot.png", "type": "image/png"}, shared
+        # A question: No and Yes as the page's own buttons, answered once.
+        page.js("velmoraPage.ask('Rate VELMORA?', 7)")
+        buttons = page.js("return [...document.querySelectorAll('#overlay-buttons button')].map(b => b.textContent)")
+        assert buttons == ["No", "Yes"], buttons
+        page.js("document.querySelectorAll('#overlay-buttons button')[1].click()")
+        assert page.js("return document.getElementById('overlay').hidden")
+    finally:
+        d.quit()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("site")
+    ap.add_argument("--shots", help="where the phone and desktop screenshots go")
+    ap.add_argument("--fps", action="store_true", help="measure the frame rate over 600 frames")
+    a = ap.parse_args()
+    if a.shots:
+        os.makedirs(a.shots, exist_ok=True)
+    server, url = serve(os.path.abspath(a.site))
+    fps = [] if a.fps else None
+    tests = [("phone: title, a turn, a reload and a new session keep best_score", lambda p: test_phone(url, a.shots, p)),
+             ("desktop: title, the mouse, Escape as the back key", lambda p: test_desktop(url, a.shots, p, fps)),
+             ("storage refused: plays on, says so once", lambda p: test_storage_refused(url, a.shots, p)),
+             ("services: links, sharing, questions", lambda p: test_services(url, a.shots, p))]
+    passed = failed = 0
+    for name, test in tests:
+        profile = tempfile.mkdtemp(prefix="velmora-chromium-")
+        try:
+            test(profile)
+            passed += 1
+            print("PASS", name, flush=True)
+        except Exception:
+            failed += 1
+            print("FAIL", name, flush=True)
+            traceback.print_exc()
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+    if fps:
+        print("frame rate in the page over 600 frames: %.1f per second" % fps[0])
+    server.shutdown()
+    print("browser: %d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
