@@ -19,6 +19,17 @@ if(NOT VELMORA_WEB_TARGETS)
   set(ENV{PKG_CONFIG_LIBDIR} "${VELMORA_WEB_PREFIX}/lib/pkgconfig")
   set(ENV{PKG_CONFIG_PATH} "")
   list(APPEND CMAKE_FIND_ROOT_PATH "${VELMORA_WEB_PREFIX}")
+  # What runs the tests and the scenarios: node, without the threads option that emcmake
+  # passes (node 20 refuses it) and without node's own fetch (Emscripten's loader would try
+  # it on local files).
+  find_program(VELMORA_NODE_JS NAMES node nodejs REQUIRED)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${VELMORA_NODE_JS};--no-experimental-fetch" CACHE STRING
+      "Runs the web build's tests" FORCE)
+  # Emscripten's linker runs JavaScript tools of its own that need Debian's node modules,
+  # which a node from elsewhere does not look in.
+  if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs)
+    set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+  endif()
   # The game reports failures by exception in places (std::filesystem, the containers).
   add_compile_options(-fexceptions)
   add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
@@ -28,7 +39,9 @@ if(NOT VELMORA_WEB_TARGETS)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    add_library(GTest::gtest_main ALIAS gtest_main)
+    if(NOT TARGET GTest::gtest_main)
+      add_library(GTest::gtest_main ALIAS gtest_main)
+    endif()
   endif()
   return()
 endif()
@@ -63,10 +76,10 @@ add_custom_target(velmora_page ALL
   VERBATIM)
 
 # --- Under node: the same game and its tests, on the machine's own files ---------------------
-# node 20 has a fetch of its own, which Emscripten's loader would use for local files.
-set(VELMORA_NODE "${CMAKE_CROSSCOMPILING_EMULATOR}")
 function(velmora_node_target target)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
+    --pre-js "${CMAKE_SOURCE_DIR}/platform/web/node_env.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/node_env.js")
 endfunction()
 
 add_executable(velmora_node app/main.cpp)

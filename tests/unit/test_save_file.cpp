@@ -457,6 +457,9 @@ TEST_F(SaveFileTest, TheSameFileMeansTheSameBeforeAndAfterARewrite) {
 // A writer killed at any moment leaves either the file before its write or the file after
 // it, never a mix: all keys hold the same generation and the unknown lines are all there.
 TEST_F(SaveFileTest, KilledWriterLeavesTheOldOrTheNewFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork, which WebAssembly under node does not have";
+#endif
     constexpr int kKeys = 40;
     constexpr int kKills = 200;
     SaveFile save(root);
@@ -528,6 +531,9 @@ TEST_F(SaveFileTest, KilledWriterLeavesTheOldOrTheNewFile) {
 
 // Python's configparser, an outside reader, must read our files as we do.
 TEST_F(SaveFileTest, PythonConfigparserReadsWhatWeWrite) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs popen, which WebAssembly under node does not have";
+#endif
     if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
     const std::string script = std::string(VELMORA_TEST_DIR) + "/oracle/read_ini.py";
     ASSERT_TRUE(fs::exists(script)) << script;
