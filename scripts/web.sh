@@ -44,4 +44,5 @@ done
 [ "$build_only" = 1 ] && exit 0
 
 echo "web: serving on http://127.0.0.1:$port/ (Ctrl-C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+py=/usr/bin/python3; [ -x "$py" ] || py=python3
+exec "$py" -m http.server "$port" --bind 127.0.0.1 --directory "$site"

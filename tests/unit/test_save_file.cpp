@@ -167,6 +167,22 @@ TEST_F(SaveFileTest, SessionReadsOnceAndWritesOnceAtClose) {
     EXPECT_EQ(save.read("score_section", "current_lives", 0), 6);
 }
 
+// The web build copies the folder to the browser's storage after each write that landed.
+TEST_F(SaveFileTest, StoredHookRunsOnlyAfterAWriteThatReachedTheFile) {
+    SaveFile save(root);
+    std::vector<std::string> seen;
+    save.on_stored = [&] { seen.push_back(read_text(save.path())); };
+    EXPECT_TRUE(save.write("score_section", "best_score", 4));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("best_score=4"), std::string::npos) << "the hook ran before the file was in place";
+    EXPECT_TRUE(save.write("score_section", "best_score", 4));   // unchanged: nothing written
+    { SaveFile::Session s = save.open(); s.read("score_section", "best_score", 0); }
+    EXPECT_EQ(seen.size(), 1u);
+    save.rename_fn = [](const char*, const char*) { errno = EACCES; return -1; };
+    EXPECT_FALSE(save.write("score_section", "best_score", 5));
+    EXPECT_EQ(seen.size(), 1u) << "a failed write is not copied anywhere";
+}
+
 TEST_F(SaveFileTest, FailedRenameLeavesTheOldFileWholeAndNoTempFile) {
     SaveFile save(root);
     const std::string old_text = "; keep\n[score_section]\nhard_currency=120\ncurrent_lives=3\n";
