@@ -105,6 +105,15 @@ public:
     }
     long frames() const { return game_->frame_count(); }
 
+    // A hidden page gets no frames and is silent; the game hears that it was away when it
+    // comes back.
+    void visibility(bool hidden) {
+        if (hidden == hidden_) return;
+        hidden_ = hidden;
+        SDL_PauseAudio(hidden ? 1 : 0);
+        if (!hidden && started_) game_->queue({InputEvent::Type::Pause});
+    }
+
 private:
     // Size, canvas rule and device from the page, once a browser frame.
     void follow_page() {
@@ -122,13 +131,6 @@ private:
             if ((e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp) && e.key == Key::escape)
                 e.key = Key::backspace;
             game_->queue(e);
-        }
-        // A hidden page is silent; the game hears that it was away when it comes back.
-        const bool hidden = page_hidden();
-        if (hidden != hidden_) {
-            hidden_ = hidden;
-            SDL_PauseAudio(hidden ? 1 : 0);
-            if (!hidden) game_->queue({InputEvent::Type::Pause});
         }
         game_->display_w = window_.width();
         game_->display_h = window_.height();
@@ -217,6 +219,9 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_dump() {
     if (!vel::g_probe) vel::g_probe = std::make_unique<vel::ScriptRunner>(*vel::g_host, "");
     vel::g_probe_text = vel::g_probe->dump_json();
     return vel::g_probe_text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void velmora_visibility(int hidden) {
+    if (vel::g_host) vel::g_host->visibility(hidden != 0);
 }
 EMSCRIPTEN_KEEPALIVE double velmora_frames() { return vel::g_host ? static_cast<double>(vel::g_host->frames()) : 0; }
 }

@@ -63,7 +63,6 @@ EM_JS(void, js_layout, (int* out), {
 EM_JS(void, js_started, (), { velmoraPage.started(); });
 EM_JS(void, js_ended, (), { velmoraPage.ended(); });
 EM_JS(void, js_background, (int r, int g, int b), { velmoraPage.background(r, g, b); });
-EM_JS(int, js_hidden, (), { return document.hidden ? 1 : 0; });
 
 } // namespace
 
@@ -96,7 +95,6 @@ PageLayout page_layout() {
 void page_started() { js_started(); }
 void page_ended() { js_ended(); }
 void page_background(int r, int g, int b) { js_background(r, g, b); }
-bool page_hidden() { return js_hidden() != 0; }
 
 } // namespace vel
 

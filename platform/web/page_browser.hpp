@@ -37,6 +37,5 @@ PageLayout page_layout();
 void page_started();                       // the first frame is on the canvas
 void page_ended();                         // the game quit: the page says so
 void page_background(int r, int g, int b); // the margins around the canvas
-bool page_hidden();
 
 } // namespace vel

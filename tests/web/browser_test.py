@@ -44,11 +44,12 @@ def serve(site):
 
 # --- Chromium -----------------------------------------------------------------------------
 
-def chromium(profile, device):
+def chromium(profile, device, autoplay=True):
     o = webdriver.ChromeOptions()
     o.binary_location = "/usr/bin/chromium"
+    if autoplay:
+        o.add_argument("--autoplay-policy=no-user-gesture-required")
     for a in ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-              "--autoplay-policy=no-user-gesture-required",
               # The machine's network is closed: nothing of the browser's own may try it.
               "--disable-background-networking", "--disable-component-update",
               "--disable-default-apps", "--disable-sync", "--disable-extensions",
@@ -298,6 +299,20 @@ def test_desktop(url, shots, profile, fps_report):
         d.quit()
 
 
+def test_sound_waits_for_a_tap(url, shots, profile):
+    """Where the browser asks for a gesture, the first tap starts the sound."""
+    d = chromium(profile, PHONE, autoplay=False)
+    try:
+        page = Page(d, PHONE)
+        page.open(url)
+        state = lambda: page.js("return Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state")
+        assert state() == "suspended", state()
+        page.tap(page.dump(), "start_button")
+        page.wait(lambda: state() == "running", 10, "the sound to start")
+    finally:
+        d.quit()
+
+
 def test_storage_refused(url, shots, profile):
     """A browser that keeps nothing: the game plays on and says so once."""
     d = chromium(profile, PHONE)
@@ -362,6 +377,7 @@ def main():
     fps = [] if a.fps else None
     tests = [("phone: title, a turn, a reload and a new session keep best_score", lambda p: test_phone(url, a.shots, p)),
              ("desktop: title, the mouse, Escape as the back key", lambda p: test_desktop(url, a.shots, p, fps)),
+             ("sound: starts with the first tap", lambda p: test_sound_waits_for_a_tap(url, a.shots, p)),
              ("storage refused: plays on, says so once", lambda p: test_storage_refused(url, a.shots, p)),
              ("services: links, sharing, questions", lambda p: test_services(url, a.shots, p))]
     passed = failed = 0

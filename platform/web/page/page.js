@@ -153,5 +153,19 @@ var Module = {
   printErr: function (t) { console.warn(t); },
 };
 
+// Sound starts with the first tap. A browser lets a page start its sound only from a touch's
+// end, a click or a key, never from a touch's start, so the game's own listener does not
+// reach it on touch screens.
+['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+  document.addEventListener(type, function () {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }, true);
+});
+
+document.addEventListener('visibilitychange', function () {
+  if (velmoraPage.isStarted) Module._velmora_visibility(document.hidden ? 1 : 0);
+});
+
 // No right-click menu, no page scrolling or zooming under the finger.
 document.getElementById('canvas').addEventListener('contextmenu', function (e) { e.preventDefault(); });
