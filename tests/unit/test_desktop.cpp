@@ -95,6 +95,9 @@ TEST(FontSearch, BuildFolderThenPrefixThenTheFontPackages) {
 }
 
 TEST(WindowIcon, TheBuildRasterisedTheGameIconAsRgba) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a cross build makes no icon pixels, and a page has no window icon";
+#endif
     const int n = vel::assets::window_icon_size;
     ASSERT_EQ(n, 128);
     auto px = [&](int x, int y) { return vel::assets::window_icon_rgba + (y * n + x) * 4; };
