@@ -58,6 +58,7 @@ foreach(f ${VELMORA_FONT_FILES})
   get_filename_component(name ${f} NAME)
   list(APPEND preload "SHELL:--preload-file ${f}@/fonts/${name}")
 endforeach()
+list(GET VELMORA_FONT_FILES 0 VELMORA_PAGE_FONT)   # League Spartan Bold
 file(GLOB VELMORA_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*)
 
 set_target_properties(velmora PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VELMORA_SITE}")
@@ -71,9 +72,12 @@ add_custom_target(velmora_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory "${VELMORA_SITE}"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_PAGE_FILES} "${VELMORA_SITE}/"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${VELMORA_SITE}/fonts"
+  # The page's own notices are set in the game's title face.
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_PAGE_FONT} "${VELMORA_SITE}/fonts/"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/doc/fonts-league-spartan/copyright "${VELMORA_SITE}/fonts/LICENSE-league-spartan.txt"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/doc/fonts-open-sans/copyright "${VELMORA_SITE}/fonts/LICENSE-open-sans.txt"
   VERBATIM)
+add_dependencies(velmora velmora_page)
 
 # --- Under node: the same game and its tests, on the machine's own files ---------------------
 function(velmora_node_target target)

@@ -322,6 +322,9 @@ def test_storage_refused(url, shots, profile):
                                    " throw new DOMException('refused', 'SecurityError'); }});")
         page.wait(lambda: page.js("return !document.getElementById('overlay').hidden"), 20, "the notice")
         text = page.js("return document.getElementById('overlay-text').innerText")
+        if shots:
+            with open(os.path.join(shots, "notice.png"), "wb") as f:
+                f.write(page.d.get_screenshot_as_png())
         assert "does not let VELMORA keep your progress" in text, text
         page.js("document.querySelector('#overlay-buttons button').click()")
         s = page.dump()

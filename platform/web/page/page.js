@@ -127,7 +127,9 @@ var velmoraPage = (function () {
       overlayOf('Thanks for playing VELMORA.', [{ label: 'Play again', then: function () { location.reload(); } }]);
     },
     background: function (r, g, b) {
-      document.body.style.backgroundColor = 'rgb(' + r + ',' + g + ',' + b + ')';
+      var colour = 'rgb(' + r + ',' + g + ',' + b + ')';
+      document.body.style.backgroundColor = colour;
+      document.documentElement.style.setProperty('--scheme', colour);
     },
 
     // The game's state as scripted play's dump gives it, and the game's frame rate over
