@@ -58,7 +58,16 @@ public:
     }
     void storage_ready(bool kept) {
         storage_ready_ = true;
-        if (!kept) services_.storage_refused();
+        if (!kept) storage_refused();
+    }
+    // The browser keeps nothing (private mode, no room left): play goes on, and the player
+    // is told once, as on a desktop whose disk refuses the save.
+    void storage_refused() {
+        if (told_not_kept_) return;
+        told_not_kept_ = true;
+        std::fprintf(stderr, "velmora: the browser does not keep %s: progress is not being saved\n",
+                     game_->save().path().c_str());
+        game_->notice(kSaveUnwritableNotice);
     }
 
     Game& game() override { return *game_; }
@@ -161,6 +170,7 @@ private:
     bool started_ = false;
     bool quit_ = false;
     bool hidden_ = false;
+    bool told_not_kept_ = false;
     double last_ms_ = 0, acc_ms_ = 0;
     Color bg_;
     bool has_bg_ = false;
@@ -204,7 +214,7 @@ int run_web() {
         return 3;
     }
     // The game starts once the browser has handed back the saved folder (or refused).
-    mount_storage(dir, [](bool kept) { g_host->storage_ready(kept); });
+    mount_storage(dir, [](bool kept) { g_host->storage_ready(kept); }, [] { g_host->storage_refused(); });
     emscripten_set_main_loop(browser_frame, 0, 1);
     return 0;
 }

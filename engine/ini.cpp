@@ -209,26 +209,94 @@ std::optional<std::string_view> number_text(std::string_view text) {
 
 namespace portable {
 
+namespace {
+
+// Significant digits and the power of ten of the first: 1.25e-3 is {"125", -3}.
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+};
+
+Decimal rounded(double v, int digits) {
+    char sci[64];
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, std::fabs(v));
+    Decimal d;
+    for (const char* c = sci; *c && *c != 'e'; ++c)
+        if (*c != '.') d.digits += *c;
+    d.exponent = std::atoi(std::strchr(sci, 'e') + 1);
+    return d;
+}
+
+// The neighbour one unit of the last digit up or down, at the same number of digits.
+Decimal step(Decimal d, int by) {
+    std::string& s = d.digits;
+    int i = static_cast<int>(s.size()) - 1;
+    if (by > 0) {
+        while (i >= 0 && s[i] == '9') s[i--] = '0';
+        if (i < 0) {
+            s.insert(s.begin(), '1');
+            s.pop_back();
+            ++d.exponent;
+        } else {
+            ++s[i];
+        }
+    } else {
+        while (i >= 0 && s[i] == '0') s[i--] = '9';
+        --s[i];
+        if (s[0] == '0') {
+            s.erase(s.begin());
+            s.push_back('9');
+            --d.exponent;
+        }
+    }
+    return d;
+}
+
+std::string scientific(bool negative, const Decimal& d) {
+    std::string out = negative ? "-" : "";
+    out += d.digits[0];
+    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    char e[16];
+    std::snprintf(e, sizeof e, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+    return out + e;
+}
+
+std::string fixed(bool negative, const Decimal& d) {
+    std::string out = negative ? "-" : "";
+    const int n = static_cast<int>(d.digits.size());
+    if (d.exponent < 0) return out + "0." + std::string(-d.exponent - 1, '0') + d.digits;
+    if (n <= d.exponent + 1) return out + d.digits + std::string(d.exponent + 1 - n, '0');
+    return out + d.digits.substr(0, d.exponent + 1) + "." + d.digits.substr(d.exponent + 1);
+}
+
+bool reads_back(bool negative, const Decimal& d, double v) {
+    return std::strtod(scientific(negative, d).c_str(), nullptr) == v;
+}
+
+} // namespace
+
 std::string format_number(double v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     if (is_whole_and_small(v)) return std::to_string(static_cast<long long>(v));  // -0 gives "0"
-    // The fewest significant digits that read back to the same double.
-    char sci[64];
-    int digits = 1;
-    for (; digits < 17; ++digits) {
-        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
-        if (std::strtod(sci, nullptr) == v) break;
+    // The fewest significant digits that read back to the same double. At each length the
+    // correctly rounded digits come first; when they miss, the only other candidate is their
+    // neighbour on the far side of the value (as <charconv>'s shortest form finds it).
+    const bool negative = std::signbit(v);
+    Decimal d;
+    for (int digits = 1; digits <= 17; ++digits) {
+        d = rounded(v, digits);
+        if (reads_back(negative, d, v)) break;
+        const double c = std::strtod(scientific(negative, d).c_str(), nullptr);
+        const Decimal other = step(d, (c < v) != negative ? 1 : -1);
+        if (reads_back(negative, other, v)) {
+            d = other;
+            break;
+        }
     }
-    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     // Outside the fixed range <charconv>'s general format is scientific, as here.
-    if (!use_fixed(std::fabs(v))) return sci;
-    // As many decimals as those digits need; the exponent is the rounded one.
-    const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
-    const int decimals = std::max(0, digits - 1 - exponent);
-    char out[64];
-    std::snprintf(out, sizeof out, "%.*f", decimals, v);
-    return out;
+    return use_fixed(std::fabs(v)) ? fixed(negative, d) : scientific(negative, d);
 }
 
 std::optional<double> parse_number(std::string_view text) {

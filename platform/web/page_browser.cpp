@@ -9,6 +9,7 @@ namespace {
 
 WebServices* g_services = nullptr;
 std::function<void(bool)> g_storage_ready;
+std::function<void()> g_storage_refused;
 
 EM_JS(void, js_open_tab, (const char* url), { velmoraPage.openTab(UTF8ToString(url)); });
 EM_JS(void, js_open_mail, (const char* url), { velmoraPage.openMail(UTF8ToString(url)); });
@@ -81,8 +82,9 @@ void PageBrowser::ask(const std::string& question, int handle) { js_ask(question
 
 void connect_page(WebServices* services) { g_services = services; }
 
-void mount_storage(const std::string& dir, std::function<void(bool)> ready) {
+void mount_storage(const std::string& dir, std::function<void(bool)> ready, std::function<void()> refused) {
     g_storage_ready = std::move(ready);
+    g_storage_refused = std::move(refused);
     js_mount_storage(dir.c_str());
 }
 void sync_storage() { js_sync_storage(); }
@@ -110,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE void velmora_storage_ready(int kept) {
     if (auto ready = std::move(vel::g_storage_ready)) ready(kept != 0);
 }
 EMSCRIPTEN_KEEPALIVE void velmora_storage_refused() {
-    if (vel::g_services) vel::g_services->storage_refused();
+    if (vel::g_storage_refused) vel::g_storage_refused();
 }
 }
 

@@ -26,8 +26,9 @@ void connect_page(WebServices* services);
 
 // The save folder in the browser's storage (IndexedDB): mounted over `dir`, filled from what
 // the browser kept, then `ready(kept)` runs (kept is false when the browser refused it).
-void mount_storage(const std::string& dir, std::function<void(bool kept)> ready);
-// Copies the folder to the browser's storage; a refusal reaches storage_refused().
+// Every later refusal to take the folder (no room left) runs `refused`.
+void mount_storage(const std::string& dir, std::function<void(bool kept)> ready, std::function<void()> refused);
+// Copies the folder to the browser's storage.
 void sync_storage();
 
 // What the page knows: the canvas's size in CSS pixels, whether it uses the phone's canvas

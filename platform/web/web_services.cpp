@@ -67,10 +67,4 @@ bool WebServices::poll_share(bool& completed, int& activity, std::string& name) 
     return true;
 }
 
-void WebServices::storage_refused() {
-    if (told_not_kept_) return;
-    told_not_kept_ = true;
-    browser_.show_message(kNotKept);
-}
-
 } // namespace vel

@@ -54,18 +54,12 @@ public:
     // From the page, between frames.
     void share_finished(bool completed);
     void answered(int handle, bool yes);
-    // The browser refused to keep the save folder (private mode, no room left): the game
-    // plays on, and the player is told once.
-    void storage_refused();
-
     LocalGameService& game_service() { return service_; }
 
     // A share outside the activity table: the sheet's own name is shown.
     static constexpr int kActivity = 2;
     static constexpr const char* kSheetName = "the share sheet";
     static constexpr const char* kFallbackName = "the clipboard (the picture was downloaded)";
-    static constexpr const char* kNotKept =
-        "This browser does not let VELMORA keep your progress:#it will be lost when the page closes.";
 
 private:
     struct Answer { int handle; bool yes; };
@@ -78,7 +72,6 @@ private:
     bool sheet_open_ = false;
     std::optional<Shared> shared_;
     bool signed_in_ = false;
-    bool told_not_kept_ = false;
 };
 
 } // namespace vel

@@ -1,6 +1,8 @@
 // The number format: every finite double written reads back as itself, plainly (no
 // exponent) from 1e-9 up to 1e15; what parse_number accepts is finite and writes back to
-// the same value; non-finite values are written as words parse_number refuses.
+// the same value; non-finite values are written as words parse_number refuses. The same
+// holds for the C-library form of the format (the web build's), which writes and reads
+// exactly as the <charconv> one.
 //
 // Input: its first 8 bytes as a double, and the whole input as text.
 #include <cmath>
@@ -21,6 +23,7 @@ void check(bool ok) {
 
 void check_double(double v) {
     const std::string text = vel::format_number(v);
+    check(vel::portable::format_number(v) == text);
     const std::optional<double> back = vel::parse_number(text);
     if (!std::isfinite(v)) {
         check(!back.has_value());
@@ -42,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_double(v);
     }
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    check(vel::portable::parse_number(text) == vel::parse_number(text));
     if (std::optional<double> v = vel::parse_number(text)) {
         check(std::isfinite(*v));
         check_double(*v);

@@ -202,6 +202,8 @@ TEST_P(IniNumbers, FormatWritesPlainShortText) {
         {0, "0"}, {-0.0, "0"}, {12, "12"}, {-3, "-3"}, {1e14, "100000000000000"},
         {999999999999999, "999999999999999"}, {0.5, "0.5"}, {-0.25, "-0.25"}, {0.1, "0.1"},
         {46378.523611111, "46378.523611111"}, {1e-7, "0.0000001"},
+        // The correctly rounded 16 digits of this one do not read back; their neighbour does.
+        {5.966672584960166e-154, "5.966672584960166e-154"},
     };
     for (const Case& c : cases) EXPECT_EQ(format_number(c.v), c.text) << c.v;
 }

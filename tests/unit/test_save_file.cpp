@@ -178,7 +178,7 @@ TEST_F(SaveFileTest, StoredHookRunsOnlyAfterAWriteThatReachedTheFile) {
     EXPECT_TRUE(save.write("score_section", "best_score", 4));   // unchanged: nothing written
     { SaveFile::Session s = save.open(); s.read("score_section", "best_score", 0); }
     EXPECT_EQ(seen.size(), 1u);
-    save.rename_fn = [](const char*, const char*) { errno = EACCES; return -1; };
+    save.fault_fn = [](FileStep step) { return step == FileStep::rename ? EACCES : 0; };
     EXPECT_FALSE(save.write("score_section", "best_score", 5));
     EXPECT_EQ(seen.size(), 1u) << "a failed write is not copied anywhere";
 }
@@ -269,6 +269,9 @@ TEST_F(SaveFileTest, AFileThatCannotBeReadInFullIsNeverWrittenOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.needs_non_root && geteuid() == 0) continue;   // root reads it anyway
+#ifdef __EMSCRIPTEN__
+        if (std::string(c.name) == "a FIFO") continue;     // node's file system makes none
+#endif
         const std::string dir = root + "/" + std::to_string(&c - cases);
         fs::create_directories(dir);
         c.make(dir + "/savedata.ini");

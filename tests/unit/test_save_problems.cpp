@@ -26,6 +26,15 @@ namespace {
 using test::read_text;
 using test::write_text;
 
+// Under node (the web build's tests) standard error goes to the console past the descriptor
+// that gtest's capture redirects, and node's file system makes no FIFOs: those parts run in
+// the native build only.
+#ifdef __EMSCRIPTEN__
+constexpr bool kNative = false;
+#else
+constexpr bool kNative = true;
+#endif
+
 int count_of(const std::string& haystack, const std::string& needle) {
     int n = 0;
     for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
@@ -73,9 +82,11 @@ TEST(SaveProblems, AnUnreadableFileIsKeptWholeWhileTheGamePlaysOnTheDefaults) {
     h.frames(Game::kNoticeFrames);
     EXPECT_EQ(notices(g, kSaveUnreadableNotice), 0);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count_of(err, "velmora: cannot read " + g.save().path() + " (" +
-                                std::generic_category().message(EIO) + ")"), 1) << err;
-    EXPECT_EQ(count_of(err, "velmora:"), 1) << err;
+    if (kNative) {
+        EXPECT_EQ(count_of(err, "velmora: cannot read " + g.save().path() + " (" +
+                                    std::generic_category().message(EIO) + ")"), 1) << err;
+        EXPECT_EQ(count_of(err, "velmora:"), 1) << err;
+    }
     EXPECT_EQ(read_text(h.dir + "/savedata.ini"), saved_progress());
     EXPECT_EQ(g.save().write("score_section", "hard_currency", 3), false);
 }
@@ -94,15 +105,19 @@ TEST(SaveProblems, AFailingWriteIsToldOnceAndTheOldFileStays) {
     g.goto_room(RoomId::Main_Room);
     h.frames(10);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count_of(err, "velmora: cannot write " + g.save().path() + " (" +
-                                std::generic_category().message(ENOSPC) + "): progress is not being saved"), 1) << err;
-    EXPECT_EQ(count_of(err, "velmora:"), 1) << err;
+    if (kNative) {
+        EXPECT_EQ(count_of(err, "velmora: cannot write " + g.save().path() + " (" +
+                                    std::generic_category().message(ENOSPC) + "): progress is not being saved"), 1)
+            << err;
+        EXPECT_EQ(count_of(err, "velmora:"), 1) << err;
+    }
     EXPECT_EQ(read_text(h.dir + "/savedata.ini"), saved_progress());
 }
 
 // The shipped program, through scripted play: things at the save file's name that no
 // permission check lets through, and (when not root) the permissions themselves.
 TEST(SaveProblems, TheProgramPlaysOnAndSaysSoOnce) {
+    if (!kNative) GTEST_SKIP() << "needs popen, which WebAssembly under node does not have";
     struct Case {
         const char* name;
         void (*make)(const std::string& dir);
@@ -179,6 +194,10 @@ TEST(SaveProblems, TheLocalGameServiceFileIsKeptTheSameWay) {
         EXPECT_EQ(read_text(victim), "someone else's file\n");
     }
     fs::remove(dir + "/game_service.ini");
+    if (!kNative) {
+        fs::remove_all(dir);
+        return;
+    }
     ASSERT_EQ(mkfifo((dir + "/game_service.ini").c_str(), 0644), 0);
     testing::internal::CaptureStderr();
     {

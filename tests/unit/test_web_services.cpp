@@ -1,6 +1,5 @@
 // The browser's facilities as the game asks for them: links through the one check, the
-// share sheet or its fallback, questions answered later, the local game service, and the
-// notice that the browser keeps nothing. The browser itself is a fake that records calls.
+// share sheet or its fallback, questions answered later, and the local game service. The browser itself is a fake that records calls.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -136,12 +135,6 @@ TEST_F(WebServicesTest, QuestionsAreAnsweredOnceInTheOrderTheAnswersCame) {
     EXPECT_EQ(handle, a);
     EXPECT_TRUE(yes);
     EXPECT_FALSE(services.poll_dialog(handle, yes));
-}
-
-TEST_F(WebServicesTest, RefusedStorageIsToldOnce) {
-    services.storage_refused();
-    services.storage_refused();
-    EXPECT_EQ(browser.calls, std::vector<std::string>{std::string("message ") + WebServices::kNotKept});
 }
 
 TEST_F(WebServicesTest, TheGameServiceKeepsTheBestInTheSaveFolderAndSaysWhenItWrote) {

@@ -314,23 +314,26 @@ def test_sound_waits_for_a_tap(url, shots, profile):
 
 
 def test_storage_refused(url, shots, profile):
-    """A browser that keeps nothing: the game plays on and says so once."""
+    """A browser that keeps nothing: the game plays on and says so once, as on a desktop
+    whose disk refuses the save."""
+    notice = "Progress is not being saved"
+    shown = lambda s: any(t["text"] == notice for t in s["texts"])
     d = chromium(profile, PHONE)
     try:
         page = Page(d, PHONE)
         page.open(url, before_load="Object.defineProperty(window, 'indexedDB', {get: function () {"
                                    " throw new DOMException('refused', 'SecurityError'); }});")
-        page.wait(lambda: page.js("return !document.getElementById('overlay').hidden"), 20, "the notice")
-        text = page.js("return document.getElementById('overlay-text').innerText")
+        page.wait_dump(shown, 20, "the notice")
         if shots:
             with open(os.path.join(shots, "notice.png"), "wb") as f:
                 f.write(page.d.get_screenshot_as_png())
-        assert "does not let VELMORA keep your progress" in text, text
-        page.js("document.querySelector('#overlay-buttons button').click()")
-        s = page.dump()
-        page.tap(s, "start_button")
-        page.wait_dump(lambda s: s["globals"]["percentage_block"] == 0, 30, "the turn to start")
-        assert page.js("return document.getElementById('overlay').hidden"), "told more than once"
+        page.wait_dump(lambda s: not shown(s), 30, "the notice to go")
+        # A save now lands in memory only, and is not told again.
+        score = play_a_turn(page)
+        for _ in range(60):
+            assert not shown(page.dump()), "told more than once"
+            time.sleep(0.03)
+        assert score >= 1
     finally:
         d.quit()
 
