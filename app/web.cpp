@@ -106,6 +106,7 @@ public:
             acc_ms_ = 0;
         }
         for (int i = 0; i < steps && !quit_; ++i) step();
+        if (steps > 0) ++shown_;
         if (quit_) {
             audio_.stop_all();
             emscripten_cancel_main_loop();
@@ -113,6 +114,7 @@ public:
         }
     }
     long frames() const { return game_->frame_count(); }
+    long shown() const { return shown_; }
 
     // A hidden page gets no frames and is silent; the game hears that it was away when it
     // comes back.
@@ -172,6 +174,7 @@ private:
     bool hidden_ = false;
     bool told_not_kept_ = false;
     double last_ms_ = 0, acc_ms_ = 0;
+    long shown_ = 0;   // browser frames that showed a new step
     Color bg_;
     bool has_bg_ = false;
 };
@@ -234,6 +237,7 @@ EMSCRIPTEN_KEEPALIVE void velmora_visibility(int hidden) {
     if (vel::g_host) vel::g_host->visibility(hidden != 0);
 }
 EMSCRIPTEN_KEEPALIVE double velmora_frames() { return vel::g_host ? static_cast<double>(vel::g_host->frames()) : 0; }
+EMSCRIPTEN_KEEPALIVE double velmora_shown() { return vel::g_host ? static_cast<double>(vel::g_host->shown()) : 0; }
 }
 
 #endif

@@ -400,7 +400,8 @@ def main():
         finally:
             shutil.rmtree(profile, ignore_errors=True)
     if fps:
-        print("frame rate in the page over 600 frames: %.1f per second" % fps[0])
+        print("frame rate in the page over 600 frames: %.1f steps a second, %.1f browser frames a second "
+              "showing a new one" % (fps[0]["steps"], fps[0]["shown"]))
     server.shutdown()
     print("browser: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0

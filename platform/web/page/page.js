@@ -137,12 +137,14 @@ var velmoraPage = (function () {
     dump: function () { return JSON.parse(Module.UTF8ToString(Module._velmora_dump())); },
     frames: function () { return Module._velmora_frames(); },
     measureFps: function (frames) {
+      // The game's steps a second, and the browser frames a second that showed a new one.
       return new Promise(function (resolve) {
-        var f0 = Module._velmora_frames(), t0 = performance.now();
+        var f0 = Module._velmora_frames(), s0 = Module._velmora_shown(), t0 = performance.now();
         (function wait() {
           var f = Module._velmora_frames();
-          if (f - f0 >= frames) resolve((f - f0) * 1000 / (performance.now() - t0));
-          else requestAnimationFrame(wait);
+          if (f - f0 < frames) { requestAnimationFrame(wait); return; }
+          var seconds = (performance.now() - t0) / 1000;
+          resolve({ steps: (f - f0) / seconds, shown: (Module._velmora_shown() - s0) / seconds });
         })();
       });
     },
