@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 #include "app/host.hpp"
+#include "app/screens.hpp"
 #include "app/script.hpp"
 #include "core/palette.hpp"
-#include "app/screens.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
 #include "platform/headless/recording.hpp"

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include "platform/sdl/desktop_services.hpp"
 
 namespace vel {
 
 void WebServices::open_url(const std::string& url) {
-    if (!DesktopServices::safe_link(url)) return;
+    if (!safe_link(url)) return;   // the one link check
     if (url.rfind("mailto:", 0) == 0) browser_.open_mail(url);
     else browser_.open_tab(url);
 }

@@ -32,11 +32,11 @@ struct FakeBrowser : Browser {
 };
 
 struct WebServicesTest : ::testing::Test {
-    std::string dir = test::fresh_dir("web-services");
+    test::TempDir temp{"web-services"};
+    std::string dir = temp.path;
     FakeBrowser browser;
     WebServices services{browser, dir};
     std::string snapshot = dir + "/results_snapshot.png";
-    ~WebServicesTest() override { std::filesystem::remove_all(dir); }
     void write_snapshot(const std::string& bytes) { std::ofstream(snapshot, std::ios::binary) << bytes; }
     struct Polled { bool got; bool completed; int activity; std::string name; };
     Polled poll() {
@@ -146,10 +146,7 @@ TEST_F(WebServicesTest, TheGameServiceKeepsTheBestInTheSaveFolderAndSaysWhenItWr
     services.post_achievement("ACH_SPECIALS_1");
     services.post_achievement("ACH_SPECIALS_1");
     EXPECT_EQ(stored, 2);
-    std::ifstream in(dir + "/game_service.ini");
-    std::stringstream text;
-    text << in.rdbuf();
-    IniDoc doc(text.str());
+    IniDoc doc(test::read_text(dir + "/game_service.ini"));
     EXPECT_EQ(doc.get("leaderboards", "LB_CLASSIC_BEST"), "12");
     EXPECT_EQ(doc.get("achievements", "ACH_SPECIALS_1"), "1");
     EXPECT_FALSE(std::filesystem::exists(dir + "/game_service.ini.tmp"));
