@@ -27,7 +27,7 @@ if(NOT VELMORA_WEB_TARGETS)
       "Runs the web build's tests" FORCE)
   # Emscripten's linker runs JavaScript tools of its own that need Debian's node modules,
   # which a node from elsewhere does not look in.
-  if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs)
+  if(EXISTS /usr/share/nodejs)
     set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
   endif()
   # The game reports failures by exception in places (std::filesystem, the containers).

@@ -33,6 +33,9 @@ Outcome run_script(const std::string& script) {
 }
 
 TEST(Script, EachWordHoldsFailsOrIsNotUnderstood) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs popen, which WebAssembly under node does not have";
+#endif
     struct Case { const char* script; int code; const char* err; };
     const Case cases[] = {
         {"seed 3\nframes 2\nexpect room == \"Main_Room\"\n", 0, ""},
