@@ -290,9 +290,17 @@ def test_desktop(url, shots, profile, fps_report):
             fps_report.append(page.d.execute_async_script(
                 "velmoraPage.measureFps(600).then(arguments[arguments.length - 1])"))
         lose_a_run(page)
-        # The browser's Escape is the back key: on the results screen it restarts the run.
         s = page.wait_dump(lambda s: page.element(s, "restart_button") and
                            page.element(s, "restart_button")["fields"]["animation_var"] >= 1, 60, "RESTART")
+        # A question of the page's own is over the screen: the back key answers it, and the
+        # screen beneath does not hear it.
+        page.js("velmoraPage.ask('Rate VELMORA?', 99)")
+        page.key(Keys.ESCAPE)
+        assert page.js("return document.getElementById('overlay').hidden"), "the back key left the question up"
+        f0 = page.js("return velmoraPage.frames()")
+        page.wait(lambda: page.js("return velmoraPage.frames()") > f0 + 30, 10, "30 frames")
+        assert page.dump()["room"] == "Results_Room", "the key reached the screen under the question"
+        # The browser's Escape is the back key: on the results screen it restarts the run.
         page.key(Keys.ESCAPE)
         page.wait_dump(lambda s: s["room"] == "Main_Room", 30, "the title after Escape")
     finally:

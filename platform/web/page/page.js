@@ -161,9 +161,25 @@ var Module = {
 // end, a click or a key, never from a touch's start, so the game's own listener does not
 // reach it on touch screens.
 ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
-  document.addEventListener(type, function () {
+  window.addEventListener(type, function () {
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (ctx && ctx.state === 'suspended') ctx.resume();
+  }, true);
+});
+
+// While a message or a question is up, nothing beneath it takes a press or a key: the
+// events stop before the game sees them. The back key (Backspace, Escape) answers with the
+// first button (No, or OK).
+['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchend', 'touchmove',
+ 'pointerdown', 'pointerup', 'wheel'].forEach(function (type) {
+  window.addEventListener(type, function (e) {
+    var overlay = document.getElementById('overlay');
+    if (overlay.hidden) return;
+    e.stopImmediatePropagation();
+    if (type === 'keydown' && (e.key === 'Escape' || e.key === 'Backspace') && !e.repeat) {
+      e.preventDefault();
+      document.querySelector('#overlay-buttons button').click();
+    }
   }, true);
 });
 
