@@ -3,6 +3,7 @@
 #include "campaign/table/start_up.hpp"
 #include "campaign/upper_kinds.hpp"
 #include "engine/game.hpp"
+#include "extras/extras_controller.hpp"
 #include "results/results_controller.hpp"
 #include "shop/shop_controller.hpp"
 #include "turn/controllior.hpp"
@@ -27,8 +28,10 @@ void install_rooms(Game& g) {
         case RoomId::Shop_Room:
             game.create<shop_controller>(0, 0);
             break;
-        case RoomId::Mission_Room:
         case RoomId::Help_Room:
+            game.create<extras_controller>(0, 0);
+            break;
+        case RoomId::Mission_Room:
         case RoomId::count:
             break;
         }

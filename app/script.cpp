@@ -168,7 +168,7 @@ public:
             v.n = g_.sound_count(name);
             return v;
         }
-        if (w == "playing") { v.t = Value::T::Num; v.n = g_.audio().playing(need("sound name")) ? 1 : 0; return v; }
+        if (w == "playing") { v.t = Value::T::Num; v.n = g_.audio().sounding(need("sound name")) ? 1 : 0; return v; }
         if (w == "text") {
             std::string s = need("text");
             if (!is_quoted(s)) fail(2, "text needs a quoted string");

@@ -1,13 +1,13 @@
 #include "core/buttons.hpp"
 
 #include "core/covers.hpp"
-#include "core/kind_names.hpp"
+#include "core/help_overlay.hpp"
 #include "core/palette.hpp"
 #include "core/text.hpp"
 
 namespace vel {
 
-bool help_overlay_shown(const Game& g) { return g.count_kind(kinds::realhelp_cutscene) > 0; }
+bool help_overlay_shown(const Game& g) { return g.exists<HelpOverlay>(); }
 
 void draw_button_frame(Game& g, double x, double y, double w, double h, double p, double alpha, Color frame) {
     Draw& d = g.draw;
@@ -35,23 +35,25 @@ void draw_icon_face(Game& g, double x, double y, double w, double h, double p, d
     g.draw.set_alpha(1);
 }
 
+bool ButtonBase::blocked() const { return leaving_screen(g()) || (help_guarded() && help_overlay_shown(g())); }
+
 void ButtonBase::on_press() {
-    // Nothing beneath the help overlay takes a press.
-    if (leaving_screen(g()) || (help_guarded() && help_overlay_shown(g()))) return;
+    if (blocked()) return;
     if (shown_for_press() && active == 0) active = 1;
 }
 
 void ButtonBase::on_release() {
-    if (leaving_screen(g())) {
-        // Held as another way off began: the button springs back and does nothing.
+    if (blocked()) {
+        // Held as another way off began, or as the help came over it: the button springs
+        // back and does nothing.
         if (active == 1) active = 0;
         return;
     }
-    if (active == 1 && shown_for_release() && !(help_guarded() && help_overlay_shown(g()))) action();
+    if (active == 1 && shown_for_release()) action();
 }
 
 void corner_icon_parent::on_press() {
-    if (!leaving_screen(g()) && fade.shown()) active = 1;
+    if (!blocked() && fade.shown()) active = 1;
 }
 
 void button_parent::on_create() {
@@ -107,7 +109,8 @@ void icon_button::on_update() {
 }
 
 void icon_button::on_draw() {
-    draw_icon_face(g(), x, y, w, h, pressed_offset(), fade.level, assets::chalice_medium, icon_frame());
+    // A level above 1 (a spent one-shot button) draws fully opaque.
+    draw_icon_face(g(), x, y, w, h, pressed_offset(), std::min(1.0, fade.level), assets::chalice_medium, icon_frame());
 }
 
 void top_row_button_parent::on_create() {

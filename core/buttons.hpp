@@ -9,7 +9,8 @@
 
 namespace vel {
 
-// True while the help overlay is on screen; guarded buttons ignore releases then.
+// True while the help overlay is on screen (fading in, shown or fading out); no button
+// beneath it takes a press or a release then.
 bool help_overlay_shown(const Game& g);
 
 // The frame of a button: a rectangle in `frame` at the fade level and the scheme colour inset
@@ -52,9 +53,13 @@ public:
     virtual bool shown_for_press() const { return fade.shown(); }
     virtual bool shown_for_release() const { return fade.shown(); }
     virtual bool resets_on_release_anywhere() const { return false; }
-    virtual bool help_guarded() const { return false; }
+    // Every button is dead under the help overlay; the overlay's own close is not a button.
+    virtual bool help_guarded() const { return true; }
     virtual void action() {}
     virtual double pressed_offset() const { return 10.0 * std::fmod(active, 2.0); }
+    // While the screen is being left, or the help overlay covers a guarded button, it takes
+    // neither a press nor a release.
+    bool blocked() const;
 
     Fade fade{{1, 0.2, 0.2, false}};
     double active = 0;
@@ -94,7 +99,6 @@ public:
     void on_update() override;
     void on_draw() override;
     bool resets_on_release_anywhere() const override { return true; }
-    bool help_guarded() const override { return true; }
     double pressed_offset() const override { return 7.0 * std::fmod(active, 2.0); }
     void fields(FieldVisitor& v) override {
         ButtonBase::fields(v);
@@ -130,6 +134,10 @@ public:
     const char* kind() const override { return "top_row_button_parent"; }
     void on_create() override;
     void on_draw() override;
+    void fields(FieldVisitor& v) override {
+        parent_micro_button::fields(v);
+        v.field("animation_speed", fade.steps.out);   // the fade-out step
+    }
     virtual int icon_frame() const { return 0; }
     // GO was pressed: the title screen gives way to the run and the row fades out. A kind that
     // leaves differently (the shop and help buttons, by 0.1 from above 0.7) says so here.

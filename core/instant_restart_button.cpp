@@ -11,12 +11,9 @@ namespace vel {
 namespace {
 // Screens that one back key leaves; the play screen wants a second one.
 bool one_key_screen(const Game& g) {
-    return g.exists<OneKeyScreen>() || g.count_kind(kinds::extras_controller) > 0 ||
-           g.count_kind(kinds::mission_room_controller) > 0;
+    return g.exists<OneKeyScreen>() || g.count_kind(kinds::mission_room_controller) > 0;
 }
-bool help_on_screen(const Game& g) {
-    return g.count_kind(kinds::realhelp_cutscene) > 0 || g.count_kind(kinds::help_cutscene) > 0;
-}
+bool help_on_screen(const Game& g) { return help_overlay_shown(g) || g.count_kind(kinds::help_cutscene) > 0; }
 } // namespace
 
 void instant_restart_button::on_create() {

@@ -8,9 +8,7 @@ namespace vel::kinds {
 inline constexpr char campaign_button[] = "campaign_button";        // the title's STORY button
 inline constexpr char boss[] = "boss";                              // a boss entry's fight
 inline constexpr char mission_room_controller[] = "mission_room_controller";   // the campaign map
-inline constexpr char extras_controller[] = "extras_controller";
 inline constexpr char sound_options[] = "sound_options";            // the second corner icon
-inline constexpr char realhelp_cutscene[] = "realhelp_cutscene";    // the help overlay
 inline constexpr char help_cutscene[] = "help_cutscene";            // the wait for lives
 inline constexpr char ultimate_cutscene[] = "ultimate_cutscene";    // the ending
 

@@ -8,15 +8,10 @@
 namespace vel {
 
 namespace {
-// The settings that are links, and how each is opened: a page as it is, the mail address
-// after "mailto:".
-struct Link { const char* name; const char* scheme; };
-constexpr Link kLinks[] = {
-    {"GAME_STORE_PAGE", ""},
-    {"AUTHOR_SOCIAL_PAGE", ""},
-    {"TESSALUNE_STORE_PAGE", ""},
-    {"FEEDBACK_MAIL_ADDRESS", "mailto:"},
-};
+// The settings that are links: pages, opened as they are, and the feedback address, which
+// becomes a mail link with the game's subject after it.
+constexpr const char* kPages[] = {"GAME_STORE_PAGE", "AUTHOR_SOCIAL_PAGE", "TESSALUNE_STORE_PAGE"};
+constexpr const char* kMailAddress = "FEEDBACK_MAIL_ADDRESS";
 } // namespace
 
 Settings::Settings()
@@ -50,8 +45,9 @@ void Settings::load(const std::string& dir) {
         const auto v = doc.get("settings", name);
         if (!v) continue;
         bool passes = true;
-        for (const Link& l : kLinks)
-            if (name == l.name) passes = safe_link(l.scheme + *v);
+        for (const char* page : kPages)
+            if (name == page) passes = safe_link(*v);
+        if (name == kMailAddress) passes = safe_link(feedback_mail_link(*v));
         if (passes) value = *v;
     }
 }

@@ -5,16 +5,15 @@
 
 namespace vel {
 
+int sound_mode(double stored) { return stored == 0 ? 0 : stored == 1 ? 1 : 2; }
+
 void cope_with_sound(Game& g, int change) {
-    double mode = g.save().read("sound_section", "playing", 2);
-    if (mode != 0 && mode != 1 && mode != 2) mode = 2;   // a hand-edited value plays as the default
-    if (change == 1) {
-        mode += 1;
-        if (mode >= 3) mode = 0;
-    }
+    int mode = sound_mode(g.save().read("sound_section", "playing", 2));
+    if (change == 1) mode = (mode + 1) % 3;
     g.st.sound_playing = mode;
     Audio& a = g.audio();
     if (mode == 2) {
+        // The music goes on where it was paused, or starts if it is not playing.
         a.master_volume(1);
         a.resume("soundtrack");
         if (!a.playing("soundtrack")) g.play("soundtrack", 10, true);

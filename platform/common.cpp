@@ -12,6 +12,27 @@ bool safe_link(const std::string& url) {
     return true;
 }
 
+bool plain_mail_address(const std::string& address) {
+    const size_t at = address.find('@');
+    if (at == std::string::npos || at == 0 || address.find('@', at + 1) != std::string::npos) return false;
+    const std::string name = address.substr(0, at), domain = address.substr(at + 1);
+    auto alnum = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    for (unsigned char c : name)
+        if (!alnum(c) && c != '.' && c != '_' && c != '+' && c != '-') return false;
+    // The domain: labels of letters, digits and hyphens, at least two of them.
+    if (domain.find('.') == std::string::npos || domain.front() == '.' || domain.back() == '.' ||
+        domain.find("..") != std::string::npos)
+        return false;
+    for (unsigned char c : domain)
+        if (!alnum(c) && c != '.' && c != '-') return false;
+    return true;
+}
+
+std::string feedback_mail_link(const std::string& address) {
+    if (!plain_mail_address(address)) return {};
+    return "mailto:" + address + "?subject=Velmora%20Feedback";
+}
+
 bool device_is_mobile(DeviceKind k) { return k == DeviceKind::android || k == DeviceKind::ios; }
 
 const char* device_name(DeviceKind k) {

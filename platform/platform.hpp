@@ -33,7 +33,10 @@ public:
     virtual void play(const std::string& name, int priority, bool loop) = 0;
     virtual void stop(const std::string& name) = 0;
     virtual void stop_all() = 0;
+    // Whether NAME plays: a paused sound counts, as it can be resumed where it was.
     virtual bool playing(const std::string& name) = 0;
+    // Whether NAME plays and is not paused: what the player hears, the volume aside.
+    virtual bool sounding(const std::string& name) = 0;
     virtual void pause(const std::string& name) = 0;
     virtual void resume(const std::string& name) = 0;
     virtual void pause_all() = 0;
@@ -55,6 +58,12 @@ struct PlatformEvent {
 // The one check every link passes before it is opened: only web and mail links leave the
 // game, and none with a space or a control character in it.
 bool safe_link(const std::string& url);
+// A plain mail address, name@domain.tld, and nothing a mail link could carry after it: no
+// query, header or second address, so that the subject the game appends is the only one.
+bool plain_mail_address(const std::string& address);
+// The feedback mail's link: "mailto:" and a plain address with the subject Velmora Feedback;
+// "" (which no link check passes) when the address is not plain.
+std::string feedback_mail_link(const std::string& address);
 
 // Links, share sheet, dialogs and message box, game service. On a desktop these are a
 // small layer of our own; under scripted play every call is recorded as an event.

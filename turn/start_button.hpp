@@ -12,7 +12,6 @@ public:
     void on_release() override;
     void on_destroy() override;
     void on_draw() override;
-    bool help_guarded() const override { return true; }
     void fields(FieldVisitor& v) override {
         button_parent::fields(v);
         v.field("target_number", target_number);

@@ -3,6 +3,9 @@
 #include "core/covers.hpp"
 #include "core/kind_names.hpp"
 #include "engine/game.hpp"
+#include "extras/extras_button.hpp"
+#include "extras/help_button.hpp"
+#include "extras/second_sound_button.hpp"
 #include "shop/bartype_button.hpp"
 #include "shop/shop_button.hpp"
 #include "turn/background_controller.hpp"
@@ -16,6 +19,9 @@ void create_title_elements(Game& g) {
     g.create<score_controller>(0, 0);
     g.create<titles_painter>(0, 0);
     g.create<start_button>(0, 0);
+    g.create<second_sound_button>(0, 0);
+    if (g.st.tutorialhelp == 0) g.create<extras_button>(0, 0);
+    else g.create<help_button>(0, 0);
     g.create<shop_button>(0, 0);
     g.create<bartype_button>(0, 0);
     g.create<smoothest_beginner>(0, 0);

@@ -20,6 +20,12 @@ bool HeadlessAudio::playing(const std::string& name) {
     return false;
 }
 
+bool HeadlessAudio::sounding(const std::string& name) {
+    if (all_paused_) return false;
+    for (auto& v : voices_) if (v.name == name && !v.paused) return true;
+    return false;
+}
+
 void HeadlessAudio::pause(const std::string& name) { for (auto& v : voices_) if (v.name == name) v.paused = true; }
 void HeadlessAudio::resume(const std::string& name) { for (auto& v : voices_) if (v.name == name) v.paused = false; }
 

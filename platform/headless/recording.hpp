@@ -16,6 +16,7 @@ public:
     void stop(const std::string& name) override;
     void stop_all() override { voices_.clear(); }
     bool playing(const std::string& name) override;
+    bool sounding(const std::string& name) override;
     void pause(const std::string& name) override;
     void resume(const std::string& name) override;
     void pause_all() override { all_paused_ = true; }

@@ -130,6 +130,12 @@ void SdlAudio::stop_all() {
     if (ok_) Mix_HaltChannel(-1);
 }
 bool SdlAudio::playing(const std::string& name) { return ok_ && (pending_.count(name) || !channels_of(name).empty()); }
+bool SdlAudio::sounding(const std::string& name) {
+    if (!ok_ || paused_all_) return false;
+    if (auto p = pending_.find(name); p != pending_.end() && !p->second.paused) return true;
+    for (int c : channels_of(name)) if (!Mix_Paused(c)) return true;
+    return false;
+}
 void SdlAudio::pause(const std::string& name) {
     if (auto p = pending_.find(name); p != pending_.end()) p->second.paused = true;
     for (int c : channels_of(name)) Mix_Pause(c);

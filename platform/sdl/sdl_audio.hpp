@@ -31,6 +31,7 @@ public:
     void stop(const std::string& name) override;
     void stop_all() override;
     bool playing(const std::string& name) override;
+    bool sounding(const std::string& name) override;
     void pause(const std::string& name) override;
     void resume(const std::string& name) override;
     void pause_all() override;

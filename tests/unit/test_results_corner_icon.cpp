@@ -11,6 +11,9 @@
 #include "core/exiter_to_campaign.hpp"
 #include "core/instant_restart_button.hpp"
 #include "engine/save_file.hpp"
+#include "extras/exit_button.hpp"
+#include "extras/help_button.hpp"
+#include "extras/realhelp_cutscene.hpp"
 #include "headless_game.hpp"
 #include "turn/after_painter.hpp"
 #include "turn/restarter.hpp"
@@ -46,8 +49,16 @@ struct CornerIcon : ::testing::Test {
     test::HeadlessGame h{"corner"};
     Game& g = *h.game;
 
-    // The play screen, on its title screen.
-    void SetUp() override { h.start(); }
+    // The play screen, on its title screen, without the help button, whose back key would
+    // quit the game.
+    void SetUp() override {
+        h.start();
+        g.find<help_button>()->destroy();
+    }
+    void new_title_screen() {
+        g.goto_room_now(RoomId::Main_Room);
+        g.find<help_button>()->destroy();
+    }
 
     instant_restart_button* icon() { return g.find<instant_restart_button>(); }
     instant_restart_button* make_icon() {
@@ -146,7 +157,7 @@ TEST_F(CornerIcon, OneBackKeyArmsItForAHundredFrames) {
 TEST_F(CornerIcon, TwoBackKeysWithinAHundredFramesLeaveTheRun) {
     struct Case { double mission; RoomId to; };
     for (const Case& c : {Case{0, RoomId::Main_Room}, Case{1, RoomId::Mission_Room}}) {
-        g.goto_room_now(RoomId::Main_Room);
+        new_title_screen();
         g.st.mission_toggled = c.mission;
         auto* i = make_icon();
         back_key();
@@ -174,7 +185,7 @@ TEST_F(CornerIcon, TwoBackKeysWithinAHundredFramesLeaveTheRun) {
 
 TEST_F(CornerIcon, ATapLeavesAtOnceButOnlyAFullTapOnAShownIcon) {
     for (double mission : {0.0, 1.0}) {
-        g.goto_room_now(RoomId::Main_Room);
+        new_title_screen();
         g.st.mission_toggled = mission;
         const int c0 = clicks();
         auto* i = g.create<instant_restart_button>(0, 0);
@@ -232,35 +243,32 @@ TEST_F(CornerIcon, OnTheCampaignMapOneBackKeyOrATapLeavesMissionMode) {
 }
 
 TEST_F(CornerIcon, TheShopAndTheExtrasScreenLeaveOnOneBackKey) {
-    // The shop makes its own icon (and its BACK, which must not start a second fade for the
-    // same key); the extras screen's controller is a stand-in.
+    // Both screens make their own icon. On the extras screen the mail button takes the key
+    // first while it is unspent (tested with it); spent, it leaves the key to the icon.
     auto enter = [&](RoomId room) {
-        if (room == RoomId::Shop_Room) {
-            g.goto_room_now(room);
-            h.frames(5);
-            return icon();
-        }
-        go_to(room, "extras_controller");
-        return make_icon();
+        g.goto_room_now(room);
+        h.frames(5);
+        if (auto* mail = g.find<exit_button>()) mail->fade.level = exit_button::kSpent;
+        return icon();
     };
-    for (auto [room, controller] : {std::pair{RoomId::Shop_Room, "shop_controller"},
-                                    std::pair{RoomId::Help_Room, "extras_controller"}}) {
+    for (RoomId room : {RoomId::Shop_Room, RoomId::Help_Room}) {
+        const char* what = room_name(room);
         auto* i = enter(room);
-        ASSERT_NE(i, nullptr) << controller;
+        ASSERT_NE(i, nullptr) << what;
         const int c0 = clicks();
         back_key();
-        EXPECT_EQ(i->really, 2) << controller;
+        EXPECT_EQ(i->really, 2) << what;
         EXPECT_EQ(clicks(), c0 + 1);
-        EXPECT_EQ(g.count<extra_exitter>(), 1) << controller;
+        EXPECT_EQ(g.count<extra_exitter>(), 1) << what;
         h.frames(4);
-        EXPECT_EQ(g.room(), RoomId::Main_Room) << controller;
+        EXPECT_EQ(g.room(), RoomId::Main_Room) << what;
 
         // The screen's own BACK has already started the fade for this key: the icon stays out.
         i = enter(room);
         g.create<extra_exitter>(0, 0);
         const int c1 = clicks();
         back_key();
-        EXPECT_EQ(i->really, 0) << controller;
+        EXPECT_EQ(i->really, 0) << what;
         EXPECT_EQ(clicks(), c1);
         EXPECT_EQ(g.count<extra_exitter>(), 1);
         h.frames(5);
@@ -361,7 +369,7 @@ TEST_F(CornerIcon, TheNextTurnDisarmsIt) {
 
 TEST_F(CornerIcon, TheHelpOverlayHidesItAndTakesItsTapsAndKeys) {
     auto* i = make_icon();
-    Element* overlay = g.create<stand_in>(0, 0, "realhelp_cutscene");
+    Element* overlay = g.create<realhelp_cutscene>(0, 0);
     h.frames(1);
     EXPECT_EQ(drawn_frame(), -1);
     h.tap(i);

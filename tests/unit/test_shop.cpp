@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include "core/covers.hpp"
+#include "core/help_overlay.hpp"
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
 #include "shop/bartype_button.hpp"
@@ -18,10 +19,10 @@
 namespace vel {
 namespace {
 
-// Stands in for the help overlay, which the extras screens bring: the buttons know it by name.
-class help_overlay : public Element {
+// Stands in for the help overlay: any overlay of the help's kind blocks the buttons beneath.
+class help_overlay : public HelpOverlay {
 public:
-    const char* kind() const override { return "realhelp_cutscene"; }
+    const char* kind() const override { return "help_overlay"; }
     bool tappable() const override { return false; }
 };
 

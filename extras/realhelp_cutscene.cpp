@@ -1,0 +1,51 @@
+#include "extras/realhelp_cutscene.hpp"
+
+#include "core/covers.hpp"
+#include "core/palette.hpp"
+#include "core/text.hpp"
+#include "engine/save_file.hpp"
+#include "extras/extras_button.hpp"
+#include "extras/extras_controller.hpp"
+
+namespace vel {
+
+const std::string realhelp_cutscene::kText =
+    "Press STOP when you think the bar has filled up to the target number.##"
+    "The closer you stop, the less energy you lose.##"
+    "A miss bigger than the energy you have left ends the game.##"
+    "Stop right on the target for 3 points and 3 gems, one off for 2 and 2.#"
+    "Gems buy colour schemes and open the campaign's missions and bosses.##"
+    "Good luck!#";
+
+void realhelp_cutscene::on_update() {
+    // Fully shown: on the title screen the extras button takes the help button's place
+    // under it.
+    if (fade.frame(*this) == Fade::Event::arrived && !g().exists<extras_button>() && !g().exists<extras_controller>())
+        g().create<extras_button>(0, 0);
+}
+
+void realhelp_cutscene::close() {
+    // Only a fully shown help closes; taps and keys while it comes up do nothing.
+    if (fade.mode != Fade::kRest || !fade.shown()) return;
+    Game& game = g();
+    game.play("button_click");
+    fade.fade_out();
+    if (game.st.tutorialhelp == 1) {
+        game.st.tutorialhelp = 0;
+        game.save().write("score_section", "tutorialhelp", 0);
+    }
+}
+
+void realhelp_cutscene::on_draw() {
+    Game& game = g();
+    Draw& d = game.draw;
+    const double vw = game.st.view_width;
+    do_colors(game);
+    cover_canvas(game, fade.level);
+    white_centred(game, Font::mission_font, fade.level);
+    d.text_ext(vw / 2, 590, kText, 57, vw - 20);
+    d.sprite(assets::boss_sprite, 1, vw - 90, 1170, 1, 1, 45, std::min(1.0, fade.level));
+    d.set_alpha(1);
+}
+
+} // namespace vel
