@@ -11,10 +11,10 @@ namespace vel {
 
 const std::string realhelp_cutscene::kText =
     "Press STOP when you think the bar has filled up to the target number.##"
-    "The closer you stop, the less energy you lose.##"
+    "The closer the stop, the less energy it costs.##"
     "A miss bigger than the energy you have left ends the game.##"
-    "Stop right on the target for 3 points and 3 gems, one off for 2 and 2.#"
-    "Gems buy colour schemes and open the campaign's missions and bosses.##"
+    "Hit the target exactly for 3 points and 3 gems, miss by one for 2 and 2.#"
+    "Gems buy colour schemes, the campaign and new lives.##"
     "Good luck!#";
 
 void realhelp_cutscene::on_update() {

@@ -19,6 +19,22 @@ TEST(LinkCheck, OnlyWebAndMailLinksWithoutSpacesLeaveTheGame) {
         EXPECT_EQ(safe_link(c.url), c.safe) << c.url;
 }
 
+TEST(LinkCheck, TheFeedbackMailNeedsAPlainAddressBeforeItsSubject) {
+    struct Case { const char* address; bool plain; };
+    for (const Case& c : {Case{"feedback@velmora.game", true}, Case{"first.last+velmora@mail-host.example.org", true},
+                          Case{"a@b.c?cc=other@x.y", false}, Case{"a@b.c&body=hi", false}, Case{"a@b.c#x", false},
+                          Case{"a,b@c.d", false}, Case{"a@b@c.d", false}, Case{"@b.c", false}, Case{"a@", false},
+                          Case{"a@localhost", false}, Case{"a@.b.c", false}, Case{"a@b..c", false}, Case{"a@b.c.", false},
+                          Case{"a b@c.d", false}, Case{"a@b.c\n", false}, Case{"a%40b@c.d", false},
+                          Case{"mailto:a@b.c", false}, Case{"", false}}) {
+        EXPECT_EQ(plain_mail_address(c.address), c.plain) << c.address;
+        const std::string link = feedback_mail_link(c.address);
+        EXPECT_EQ(link, c.plain ? std::string("mailto:") + c.address + "?subject=Velmora%20Feedback" : "") << c.address;
+        EXPECT_EQ(safe_link(link), c.plain) << c.address;
+    }
+    EXPECT_FALSE(plain_mail_address(std::string("a@b.c\0d", 7)));
+}
+
 TEST(Settings, TheFileOverridesTheBuiltInValuesButNoLinkPassesUnchecked) {
     test::TempDir dir("settings");
     Settings s;
@@ -42,6 +58,10 @@ TEST(Settings, TheFileOverridesTheBuiltInValuesButNoLinkPassesUnchecked) {
     EXPECT_EQ(s.get("ACH_SPECIALS_1"), "grand.specials.one");
     EXPECT_EQ(s.get("LB_CAMPAIGN"), "LB_CAMPAIGN");
     EXPECT_EQ(s.get("UNKNOWN"), "");
+    // A feedback address that would carry more than the game's subject keeps the one before.
+    std::ofstream(dir / "settings.ini") << "[settings]\nFEEDBACK_MAIL_ADDRESS=help@example.org?bcc=x@y.z\n";
+    s.load(dir.path);
+    EXPECT_EQ(s.get("FEEDBACK_MAIL_ADDRESS"), "help@example.org");
 }
 
 TEST(Settings, EachGameReadsItsOwnFolderWhenItStarts) {

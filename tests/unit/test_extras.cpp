@@ -1,0 +1,196 @@
+// The extras: the sound modes and their button, the extras button's face, the links the
+// extras screen opens, and the campaign record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+#include "engine/save_file.hpp"
+#include "extras/exit_button.hpp"
+#include "extras/extras_button.hpp"
+#include "extras/extras_controller.hpp"
+#include "extras/facebook_button.hpp"
+#include "extras/second_sound_button.hpp"
+#include "extras/sound_settings.hpp"
+#include "extras/tessalune_button.hpp"
+#include "headless_game.hpp"
+
+namespace vel {
+namespace {
+
+// Remembers the master volume at every start of a sound.
+class MasterSpy : public HeadlessAudio {
+public:
+    void play(const std::string& name, int priority, bool loop) override {
+        starts.push_back({name, master()});
+        HeadlessAudio::play(name, priority, loop);
+    }
+    struct Start { std::string name; double master; };
+    std::vector<Start> starts;
+};
+
+struct SoundGame {
+    explicit SoundGame(const std::string& name) : h(name) {
+        h.game = std::make_unique<Game>(Platform{&h.metrics, &audio, &h.services}, h.dir);
+        h.game->pin_seed(1);
+    }
+    SoundGame(const std::string& name, const std::string& dir) : SoundGame(name) {
+        h.game = std::make_unique<Game>(Platform{&h.metrics, &audio, &h.services}, dir);
+        h.game->pin_seed(1);
+    }
+    test::HeadlessGame h;
+    MasterSpy audio;
+};
+
+TEST(SoundModes, EachStoredValueIsPlayedAndSteppedOn) {
+    struct Case { std::optional<double> stored; int mode; double master; bool music; int next; };
+    for (const Case& c : {Case{std::nullopt, 2, 1, true, 0}, Case{2, 2, 1, true, 0}, Case{0, 0, 0, false, 1},
+                          Case{1, 1, 1, false, 2}, Case{7, 2, 1, true, 0}, Case{3, 2, 1, true, 0},
+                          Case{-1, 2, 1, true, 0}, Case{1.5, 2, 1, true, 0}}) {
+        SoundGame s("sound-modes");
+        Game& g = *s.h.game;
+        if (c.stored) ASSERT_TRUE(g.save().write("sound_section", "playing", *c.stored));
+        cope_with_sound(g, 0);
+        const std::string what = c.stored ? std::to_string(*c.stored) : "none";
+        EXPECT_EQ(g.st.sound_playing, c.mode) << what;
+        EXPECT_EQ(s.audio.master(), c.master) << what;
+        EXPECT_EQ(s.audio.sounding("soundtrack"), c.music) << what;
+        // Applying changes nothing in the file.
+        if (c.stored) EXPECT_EQ(g.save().read("sound_section", "playing", -9), *c.stored) << what;
+        else EXPECT_EQ(g.save().read_raw("sound_section", "playing"), std::nullopt);
+        cope_with_sound(g, 1);
+        EXPECT_EQ(g.st.sound_playing, c.next) << what;
+        EXPECT_EQ(g.save().read("sound_section", "playing", -9), c.next) << what;
+        EXPECT_EQ(s.audio.sounding("soundtrack"), c.next == 2) << what;
+    }
+}
+
+TEST(SoundModes, TheMusicResumesWhereItWasAndTheClickIntoSilenceIsNotHeard) {
+    SoundGame s("sound-button");
+    Game& g = *s.h.game;
+    s.h.start();
+    ASSERT_TRUE(s.h.run_until([&] { auto* b = g.find<second_sound_button>(); return b && b->fade.shown(); }, 10));
+    auto* button = g.find<second_sound_button>();
+    const auto music_starts = [&] {
+        int n = 0;
+        for (auto& st : s.audio.starts) n += st.name == "soundtrack";
+        return n;
+    };
+    ASSERT_EQ(music_starts(), 1);
+    // The click comes after the change: at master volume 0 into mode 0, at 1 out of it.
+    for (double master : {0.0, 1.0, 1.0}) {
+        s.audio.starts.clear();
+        s.h.tap(button);
+        ASSERT_EQ(s.audio.starts.size(), 1u);
+        EXPECT_EQ(s.audio.starts.back().name, "button_click");
+        EXPECT_EQ(s.audio.starts.back().master, master) << g.st.sound_playing;
+    }
+    EXPECT_EQ(g.st.sound_playing, 2);
+    EXPECT_EQ(music_starts(), 0);   // resumed, not started again
+    EXPECT_TRUE(s.audio.sounding("soundtrack"));
+}
+
+TEST(SoundModes, TheModeIsKeptAcrossARestart) {
+    test::TempDir dir("sound-restart");
+    {
+        SoundGame first("sound-first", dir.path);
+        first.h.start();
+        first.h.frames(5);
+        first.h.tap(first.h.game->find<second_sound_button>());
+        ASSERT_EQ(first.h.game->st.sound_playing, 0);
+    }
+    SoundGame second("sound-second", dir.path);
+    second.h.start();
+    second.h.frames(5);
+    EXPECT_EQ(second.h.game->st.sound_playing, 0);
+    EXPECT_EQ(second.audio.master(), 0);
+    EXPECT_FALSE(second.audio.playing("soundtrack"));
+    second.h.tap(second.h.game->find<second_sound_button>());
+    EXPECT_EQ(second.h.game->st.sound_playing, 1);
+}
+
+const DrawCmd* last_sprite(const Game& g, int sheet) {
+    const DrawCmd* found = nullptr;
+    for (const auto& c : g.draw.list().cmds)
+        if (c.type == DrawCmd::Type::Sprite && c.sheet == sheet) found = &c;
+    return found;
+}
+
+TEST(SoundButton, ItsIconShowsTheModeInEitherBarStyle) {
+    test::HeadlessGame h("sound-icon");
+    h.start();
+    Game& g = *h.game;
+    struct Case { double mode, style; int frame; };
+    for (const Case& c : {Case{2, 0, 18}, Case{1, 0, 16}, Case{0, 0, 23}, Case{2, 1, 19}, Case{1, 1, 17},
+                          Case{0, 1, 24}, Case{7, 0, 18}}) {
+        g.st.sound_playing = c.mode;
+        g.st.bar_type = c.style;
+        EXPECT_EQ(g.find<second_sound_button>()->icon_frame(), c.frame) << c.mode << " " << c.style;
+    }
+}
+
+TEST(ExtrasButton, TheBestScoreAndTheChaliceAreCentredAsAPairInTheFontThatFits) {
+    struct Case { double best, style; Font font; int chalice; };
+    for (const Case& c : {Case{99, 0, Font::smallest_font, 0}, Case{100, 0, Font::smallestest_font, 0},
+                          Case{7, 1, Font::smallest_font, 21}, Case{2048, 1, Font::smallestest_font, 21}}) {
+        test::HeadlessGame h("extras-button");
+        Game& g = *h.game;
+        ASSERT_TRUE(g.save().write("score_section", "tutorialhelp", 0));
+        ASSERT_TRUE(g.save().write("score_section", "best_score", c.best));
+        ASSERT_TRUE(g.save().write("score_section", "bar_type", c.style));
+        ASSERT_TRUE(g.save().write("score_section", "last_color", 2));
+        h.start();
+        h.frames(4);
+        auto* b = g.find<extras_button>();
+        ASSERT_NE(b, nullptr);
+        const std::string score = std::to_string(static_cast<int>(c.best));
+        const DrawCmd* text = nullptr;
+        for (const auto& cmd : g.draw.list().cmds)
+            if (cmd.type == DrawCmd::Type::Text && cmd.text == score) text = &cmd;
+        ASSERT_NE(text, nullptr) << score;
+        EXPECT_EQ(text->font, c.font) << score;
+        EXPECT_EQ(text->color.r, c.style == 1 ? 0 : 255);
+        const DrawCmd* chalice = last_sprite(g, assets::chalice_medium);
+        ASSERT_NE(chalice, nullptr);
+        EXPECT_EQ(chalice->frame, c.chalice);
+        // The pair's left edge (the chalice's drawing) and right edge (the text's end) lie as
+        // far from the button's edges.
+        const double icon_w = sheet_w(assets::chalice_medium) * 0.75;
+        const double left = chalice->x1 - icon_w / 2;
+        const double right = text->x1 + g.metrics().width(c.font, score) * text->xscale;
+        EXPECT_NEAR(left - b->x, b->x + b->w - right, 1e-6) << score;
+        EXPECT_GE(left, b->x + 7 - 1e-9) << score;   // inside the frame
+        if (c.best < 1000) EXPECT_EQ(text->xscale, 1) << score;
+        else EXPECT_LT(text->xscale, 1) << score;   // narrowed to fit
+    }
+}
+
+TEST(ExtrasScreen, TheCampaignRecordNeverReaches100) {
+    struct Case { double mission; int percent; };
+    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{39, 49}, Case{40, 50}, Case{77, 98}})
+        EXPECT_EQ(campaign_completed_percent(c.mission), c.percent) << c.mission;
+}
+
+TEST(ExtrasScreen, ItsLinksOpenWhatTheSettingsSayAndTheMailWithItsSubject) {
+    test::HeadlessGame h("extras-links");
+    test::write_text(h.dir + "/settings.ini",
+                     "[settings]\nAUTHOR_SOCIAL_PAGE=https://social.example/author\n"
+                     "TESSALUNE_STORE_PAGE=https://store.example/tessalune\nFEEDBACK_MAIL_ADDRESS=hello@studio.example\n");
+    h.start();
+    Game& g = *h.game;
+    g.goto_room_now(RoomId::Help_Room);
+    ASSERT_TRUE(h.run_until([&] { auto* e = g.find<exit_button>(); return e && e->fade.shown(); }, 20));
+    h.tap(g.find<facebook_button>());
+    h.tap(g.find<tessalune_button>());
+    h.tap(g.find<exit_button>());
+    h.tap(g.find<exit_button>());
+    std::vector<std::string> opened;
+    for (const auto& e : g.events())
+        if (e.type == "open_url") opened.push_back(e.value);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://social.example/author", "https://store.example/tessalune",
+                                                 "mailto:hello@studio.example?subject=Velmora%20Feedback"}));
+}
+
+} // namespace
+} // namespace vel
