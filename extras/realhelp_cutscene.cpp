@@ -11,7 +11,7 @@ namespace vel {
 
 const std::string realhelp_cutscene::kText =
     "Press STOP when you think the bar has filled up to the target number.##"
-    "The closer the stop, the less energy it costs.##"
+    "Closer stops cost less energy.##"
     "A miss bigger than the energy you have left ends the game.##"
     "Hit the target exactly for 3 points and 3 gems, miss by one for 2 and 2.#"
     "Gems buy colour schemes, the campaign and new lives.##"

@@ -56,7 +56,10 @@ void start_button::on_draw() {
 
 void start_button::on_release() {
     Game& game = g();
-    if (help_overlay_shown(game)) return;
+    if (blocked()) {
+        if (active == 1) active = 0;
+        return;
+    }
     Element* campaign = game.find_kind(kinds::campaign_button);
     if (campaign && get_field(campaign, "active") == 1) {
         active = 0;   // of two buttons held at once, the campaign button wins

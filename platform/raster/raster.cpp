@@ -110,6 +110,9 @@ SDL_Texture* Rasterizer::text_texture(Font f, int px, const std::string& s, int&
     SDL_FreeSurface(surf);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // A line is drawn as wide as the game measured it, which can differ from the rendered
+    // texture by a pixel or so: filtered, not with one column doubled or dropped.
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     text_cache_[key] = {tex, w, h, frame_};
     return tex;
 }
