@@ -13,7 +13,8 @@ const std::string realhelp_cutscene::kText =
     "Press STOP when you think the bar has filled up to the target number.##"
     "Closer stops cost less energy.##"
     "A miss bigger than the energy you have left ends the game.##"
-    "Hit the target exactly for 3 points and 3 gems, miss by one for 2 and 2.#"
+    "An exact stop: 3 points and 3 gems.#"
+    "A miss of one: 2 points and 2 gems.#"
     "Gems buy colour schemes, the campaign and new lives.##"
     "Good luck!#";
 
