@@ -40,19 +40,19 @@ void extras_controller::on_create() {
 void extras_controller::on_room_end() { g().draw.release_textures_requested = true; }
 
 std::string extras_controller::credits() const {
+    // Short enough to stand above the second bar on the narrowest phone's canvas too.
     return "A game of progress bars, accuracy and Force sensitivity.#"
-           "Made by the VELMORA team: " + g().settings.get("FEEDBACK_MAIL_ADDRESS") + "##"
-           "Music: the main theme and the boss theme, composed and synthesised in code for "
-           "VELMORA by its developers, as are all its sounds and pictures.#"
-           "Fonts: League Spartan, under the SIL Open Font License 1.1 "
-           "(openfontlicense.org), and Open Sans, under the Apache License 2.0 "
-           "(apache.org/licenses/LICENSE-2.0).";
+           "By the VELMORA team: " + g().settings.get("FEEDBACK_MAIL_ADDRESS") + "##"
+           "Music, sounds and pictures: our own, composed, synthesised and drawn for VELMORA.#"
+           "Fonts: League Spartan (SIL Open Font License 1.1) and Open Sans (Apache License 2.0).";
 }
 
 void extras_controller::on_draw() {
     Game& game = g();
     Draw& d = game.draw;
     const double vw = game.st.view_width, cx = vw / 2;
+    // 700 wide, or what a narrow phone's canvas has room for.
+    const double span = std::min(700.0, vw - 20);
     do_colors(game);
     cover_canvas(game, 1);
     // Everything white, centred on the middle with its top at its place, at the text's fade.
@@ -62,17 +62,19 @@ void extras_controller::on_draw() {
     d.set_valign(VAlign::top);
     d.set_font(Font::title_font);
     d.text(cx, 50, "VELMORA");
-    d.rect((vw - 700) / 2, 132, (vw + 700) / 2, 138);
+    d.rect((vw - span) / 2, 132, (vw + span) / 2, 138);
     d.set_font(Font::instructions_font);
-    d.text_ext(cx, 160, credits(), d.text_height("H") + 10, 700);
-    d.rect((vw - 700) / 2, 677, (vw + 700) / 2, 683);
+    d.text_ext(cx, 160, credits(), d.text_height("H") + 10, span);
+    d.rect((vw - span) / 2, 677, (vw + span) / 2, 683);
 
     const GameState& st = game.st;
     d.set_font(Font::small_font);
     const double sep = d.text_height("H") + 8;
-    d.text_ext(cx, 715, "Campaign Completed (%)#" + std::to_string(campaign_completed_percent(st.current_mission)), sep, 680);
-    d.text_ext(cx, 826, "Classic: Most Specials#" + whole(st.max_specials), sep, 680);
-    d.text_ext(cx, 937, "Classic: Best Score#" + whole(st.best_score), sep, 680);
+    const double records_wrap = span - 20;
+    d.text_ext(cx, 715, "Campaign Completed (%)#" + std::to_string(campaign_completed_percent(st.current_mission)), sep,
+               records_wrap);
+    d.text_ext(cx, 826, "Classic: Most Specials#" + whole(st.max_specials), sep, records_wrap);
+    d.text_ext(cx, 937, "Classic: Best Score#" + whole(st.best_score), sep, records_wrap);
 
     d.set_font(Font::instructions_font);
     d.set_halign(HAlign::right);

@@ -13,8 +13,8 @@ const std::string realhelp_cutscene::kText =
     "Press STOP when you think the bar has filled up to the target number.##"
     "Closer stops cost less energy.##"
     "A miss bigger than the energy you have left ends the game.##"
-    "An exact stop: 3 points and 3 gems.#"
-    "A miss of one: 2 points and 2 gems.#"
+    "Exact stop: 3 points, 3 gems.#"
+    "Miss by one: 2 points, 2 gems.#"
     "Gems buy colour schemes, the campaign and new lives.##"
     "Good luck!#";
 

@@ -11,6 +11,7 @@
 #include "extras/extras_button.hpp"
 #include "extras/extras_controller.hpp"
 #include "extras/facebook_button.hpp"
+#include "extras/realhelp_cutscene.hpp"
 #include "extras/second_sound_button.hpp"
 #include "extras/sound_settings.hpp"
 #include "extras/tessalune_button.hpp"
@@ -190,6 +191,35 @@ TEST(ExtrasScreen, ItsLinksOpenWhatTheSettingsSayAndTheMailWithItsSubject) {
         if (e.type == "open_url") opened.push_back(e.value);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://social.example/author", "https://store.example/tessalune",
                                                  "mailto:hello@studio.example?subject=Velmora%20Feedback"}));
+}
+
+TEST(ExtrasScreen, TheCreditsAndTheHelpFitTheNarrowestPhoneAndTheWidestTablet) {
+    // A 20:9 phone's canvas is 548 wide; a 4:3 tablet's 960.
+    for (auto [w, h] : {std::pair{1080, 2520}, std::pair{1536, 2048}}) {
+        test::HeadlessGame g("extras-fit", DeviceKind::android, w, h);
+        g.start();
+        g.game->goto_room_now(RoomId::Help_Room);
+        g.frames(12);
+        const DrawCmd* credits = nullptr;
+        for (const auto& c : g.game->draw.list().cmds)
+            if (c.type == DrawCmd::Type::Text && c.text == g.game->find<extras_controller>()->credits()) credits = &c;
+        ASSERT_NE(credits, nullptr);
+        TextMetrics& m = g.game->metrics();
+        const double vw = g.game->st.view_width;
+        for (const TextLine& line : m.layout(credits->font, credits->text, credits->wrap))
+            EXPECT_LE(line.width, vw - 20) << line.text;
+        const double lines = static_cast<double>(m.layout(credits->font, credits->text, credits->wrap).size());
+        EXPECT_LE(credits->y1 + lines * credits->sep, 677) << "the credits run into the second bar at " << vw;
+        // The help's words end above the boss in its corner (its frame's top at 1070), each
+        // line inside the canvas.
+        const auto help = m.layout(Font::mission_font, realhelp_cutscene::kText, vw - 20);
+        size_t last = 0;
+        for (size_t i = 0; i < help.size(); ++i) {
+            EXPECT_LE(help[i].width, vw - 20) << help[i].text;
+            if (!help[i].text.empty()) last = i;
+        }
+        EXPECT_LE(590 - help.size() * 57.0 / 2 + (last + 1) * 57.0, 1070) << vw;
+    }
 }
 
 } // namespace
