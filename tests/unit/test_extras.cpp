@@ -111,11 +111,11 @@ TEST(SoundModes, TheModeIsKeptAcrossARestart) {
     EXPECT_EQ(second.h.game->st.sound_playing, 1);
 }
 
-const DrawCmd* last_sprite(const Game& g, int sheet) {
-    const DrawCmd* found = nullptr;
+// The sprite of `sheet` drawn in the last frame inside the element's rectangle.
+const DrawCmd* sprite_on(const Game& g, const Element& e, int sheet) {
     for (const auto& c : g.draw.list().cmds)
-        if (c.type == DrawCmd::Type::Sprite && c.sheet == sheet) found = &c;
-    return found;
+        if (c.type == DrawCmd::Type::Sprite && c.sheet == sheet && e.hit(c.x1, c.y1)) return &c;
+    return nullptr;
 }
 
 TEST(SoundButton, ItsIconShowsTheModeInEitherBarStyle) {
@@ -152,7 +152,7 @@ TEST(ExtrasButton, TheBestScoreAndTheChaliceAreCentredAsAPairInTheFontThatFits) 
         ASSERT_NE(text, nullptr) << score;
         EXPECT_EQ(text->font, c.font) << score;
         EXPECT_EQ(text->color.r, c.style == 1 ? 0 : 255);
-        const DrawCmd* chalice = last_sprite(g, assets::chalice_medium);
+        const DrawCmd* chalice = sprite_on(g, *b, assets::chalice_medium);
         ASSERT_NE(chalice, nullptr);
         EXPECT_EQ(chalice->frame, c.chalice);
         // The pair's left edge (the chalice's drawing) and right edge (the text's end) lie as
