@@ -67,9 +67,9 @@ std::string format_datetime_line(double dt) {
 class HeadlessHost : public Host {
 public:
     HeadlessHost(const Options& o, TtfMetrics& metrics)
-        : metrics_(metrics),
+        : metrics_(metrics), capture_(metrics),
           services_([this](const std::string& t, const std::string& v) { game_->record_event(t, v); }) {
-        Platform p{&metrics_, &audio_, &services_};
+        Platform p{&metrics_, &audio_, &services_, &capture_};
         game_ = std::make_unique<Game>(p, o.save_dir);
         game_->on_quit = [this] { game_->record_event("quit"); };
     }
@@ -88,6 +88,7 @@ public:
 private:
     TtfMetrics& metrics_;
     HeadlessAudio audio_;
+    HeadlessCapture capture_;
     ScriptedServices services_;
     bool started_ = false;
     std::unique_ptr<Game> game_;
@@ -99,7 +100,7 @@ public:
     WindowHost(const Options& o, TtfMetrics& metrics, bool scripted)
         : metrics_(metrics), scripted_(scripted), desktop_(o.save_dir),
           script_services_([this](const std::string& t, const std::string& v) { game_->record_event(t, v); }) {
-        Platform p{&metrics_, &audio_, scripted ? static_cast<Services*>(&script_services_) : &desktop_};
+        Platform p{&metrics_, &audio_, scripted ? static_cast<Services*>(&script_services_) : &desktop_, &window_};
         game_ = std::make_unique<Game>(p, o.save_dir);
         if (scripted) game_->on_quit = [this] { game_->record_event("quit"); };
         else game_->on_quit = [this] { open_ = false; };
@@ -120,6 +121,7 @@ public:
     }
     bool open(const Options& o, std::string& err) {
         if (!window_.open(metrics_, o.display_w, o.display_h, vsync_, err)) return false;
+        desktop_.set_window(window_.sdl_window());
         game_->display_w = window_.width();
         game_->display_h = window_.height();
         return true;

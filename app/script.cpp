@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include "app/host.hpp"
 #include "app/json.hpp"
@@ -182,9 +183,12 @@ public:
             return v;
         }
         if (w == "event") {
+            // event TYPE, or event TYPE "VALUE": the events of that type (carrying that value).
             const std::string& type = need("event type");
+            const bool by_value = i < t.size() && is_quoted(t[i]);
+            const std::string value = by_value ? unquote(t[i++]) : "";
             v.t = Value::T::Num;
-            for (auto& e : g_.events()) if (e.type == type) v.n += 1;
+            for (auto& e : g_.events()) if (e.type == type && (!by_value || e.value == value)) v.n += 1;
             return v;
         }
         size_t dot = w.find('.');
@@ -530,14 +534,17 @@ void ScriptRunner::line(const std::string& text) {
 }
 
 int ScriptRunner::run(const std::vector<std::string>& lines, std::ostream& err) {
-    // The game starts at the first line that is not a seed or a date-time, so that a script
-    // that begins with them has the very first screen seeded and dated as it says.
+    // The game starts at the first line that is not a seed, a date-time or a word of the
+    // device's facilities, so that a script that begins with them has the very first screen
+    // seeded, dated and connected as it says.
+    static const std::set<std::string, std::less<>> kSetupWords = {"seed", "now", "wait", "service", "network",
+                                                                   "signed-in"};
     bool started = false;
     for (size_t n = 0; n < lines.size(); ++n) {
         if (!started) {
             std::string first;
             std::istringstream(lines[n]) >> first;
-            const bool setup = first.empty() || first[0] == '#' || first == "seed" || first == "now" || first == "wait";
+            const bool setup = first.empty() || first[0] == '#' || kSetupWords.count(first) > 0;
             if (!setup) {
                 host_.start_game();
                 started = true;

@@ -39,7 +39,7 @@ public:
     WebHost(const std::string& save_dir, TtfMetrics& metrics)
         : metrics_(metrics), services_(browser_, save_dir),
           scripted_([](const std::string&, const std::string&) {}) {
-        game_ = std::make_unique<Game>(Platform{&metrics_, &audio_, &services_}, save_dir);
+        game_ = std::make_unique<Game>(Platform{&metrics_, &audio_, &services_, &window_}, save_dir);
         game_->on_quit = [this] { quit_ = true; };
         // Every save reaches the browser's storage at once.
         game_->save().on_stored = [] { sync_storage(); };

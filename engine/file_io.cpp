@@ -130,11 +130,15 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, const Fault
     return r;
 }
 
-bool replace_file(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
-                  const FaultFn& fault) {
+namespace {
+
+// Writes `data` to a fresh temporary file beside dir/name and moves it there: over what is
+// there when `replace`, else only to a free name (`taken` when it is not).
+NewFile write_and_move(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
+                       const FaultFn& fault, bool replace) {
     auto fail = [&](std::string text) {
         if (why) *why = std::move(text);
-        return false;
+        return NewFile::failed;
     };
     const std::string target = join(dir, name);
     const std::wstring wtarget = widen(target);
@@ -177,10 +181,30 @@ bool replace_file(const std::string& dir, const std::string& name, const std::st
     if (!CloseHandle(h)) return abandon(win_error_text(GetLastError()));
 
     // Write-through: the call returns only once the move is on the disk, folder entry and all.
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
     if (int e = injected(fault, FileStep::rename)) return abandon(error_text(e));
-    if (!MoveFileExW(wtmp.c_str(), wtarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return abandon(win_error_text(GetLastError()));
-    return true;
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(wtmp.c_str(), wtarget.c_str(), flags)) {
+        const DWORD e = GetLastError();
+        if (!replace && (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS)) {
+            DeleteFileW(wtmp.c_str());
+            return NewFile::taken;
+        }
+        return abandon(win_error_text(e));
+    }
+    return NewFile::created;
+}
+
+} // namespace
+
+bool replace_file(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
+                  const FaultFn& fault) {
+    return write_and_move(dir, name, data, why, fault, true) == NewFile::created;
+}
+
+NewFile create_new_file(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
+                        const FaultFn& fault) {
+    return write_and_move(dir, name, data, why, fault, false);
 }
 
 #else
@@ -245,11 +269,15 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, const Fault
     return r;
 }
 
-bool replace_file(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
-                  const FaultFn& fault) {
+namespace {
+
+// Writes `data` to a fresh temporary file beside dir/name and moves it there: over what is
+// there when `replace`, else only to a free name (`taken` when it is not).
+NewFile write_and_move(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
+                       const FaultFn& fault, bool replace) {
     auto fail = [&](int e) {
         if (why) *why = error_text(e);
-        return false;
+        return NewFile::failed;
     };
     const std::string target = join(dir, name);
 
@@ -272,7 +300,7 @@ bool replace_file(const std::string& dir, const std::string& name, const std::st
 
     // The player's own choice of permissions on the file outlives the rewrite.
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
+    if (replace && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
 
     size_t done = 0;
     while (done < data.size()) {
@@ -292,13 +320,42 @@ bool replace_file(const std::string& dir, const std::string& name, const std::st
     }
 
     int e = injected(fault, FileStep::rename);
-    if (e == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) e = errno;
+    if (e == 0 && replace && ::rename(tmp.c_str(), target.c_str()) != 0) e = errno;
+    if (e == 0 && !replace) {
+        // A hard link refuses a taken name, and the file appears whole. Where the file system
+        // has no hard links (FAT on a memory card), a rename after a look is the best there is.
+        if (::link(tmp.c_str(), target.c_str()) == 0) {
+            ::unlink(tmp.c_str());
+        } else {
+            const int le = errno;
+            struct stat there {};
+            if (le == EEXIST || ::lstat(target.c_str(), &there) == 0) {
+                ::unlink(tmp.c_str());
+                return NewFile::taken;
+            }
+            const bool no_links = le == EPERM || le == ENOTSUP || le == ENOSYS || le == EMLINK;
+            if (!no_links) e = le;
+            else if (::rename(tmp.c_str(), target.c_str()) != 0) e = errno;
+        }
+    }
     if (e != 0) {
         ::unlink(tmp.c_str());
         return fail(e);
     }
     flush_folder(dir);
-    return true;
+    return NewFile::created;
+}
+
+} // namespace
+
+bool replace_file(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
+                  const FaultFn& fault) {
+    return write_and_move(dir, name, data, why, fault, true) == NewFile::created;
+}
+
+NewFile create_new_file(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
+                        const FaultFn& fault) {
+    return write_and_move(dir, name, data, why, fault, false);
 }
 
 #endif

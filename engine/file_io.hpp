@@ -45,6 +45,14 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, const Fault
 bool replace_file(const std::string& dir, const std::string& name, const std::string& data,
                   std::string* why = nullptr, const FaultFn& fault = {});
 
+// Writes dir/name with `data` the same way, but only where nothing is at that name yet: an
+// existing file (or link, or folder) stays as it is and the result is `taken`. The new file
+// appears whole or not at all. For files the game adds beside the user's own (the shared
+// pictures), which it never overwrites.
+enum class NewFile { created, taken, failed };
+NewFile create_new_file(const std::string& dir, const std::string& name, const std::string& data,
+                        std::string* why = nullptr, const FaultFn& fault = {});
+
 // Removes the temporary files of `name` that an interrupted replace left in `dir`
 // (`name.tmp-*`, and the fixed `name.tmp` of older versions). Only files and links are
 // removed, never what a link points to, and never a folder.

@@ -220,6 +220,17 @@ void Game::frame() {
         handle_input(ev);
         if (has_pending_room_) break;   // the rest belongs to the old screen
     }
+    // Answers of dialogs arrive with the input. One that nobody on this screen asked for (its
+    // screen has ended) is dropped here.
+    if (platform_.services && !has_pending_room_) {
+        int handle = 0;
+        bool yes = false;
+        while (platform_.services->poll_dialog(handle, yes)) {
+            const size_t n = elements_.size();
+            for (size_t i = 0; i < n && i < elements_.size(); ++i)
+                if (!elements_[i]->dead()) elements_[i]->on_dialog_answer(handle, yes);
+        }
+    }
     {
         const size_t n = elements_.size();
         if (pointer_down_)

@@ -2,7 +2,7 @@
 // The running game: its state, its current screen with the live elements, and the frame.
 //
 // Within a frame, in this order: the input that arrived since the last frame (in arrival
-// order), every live element's update, the timers, then drawing by depth. Two details
+// order) and the answers of dialogs, every live element's update, the timers, then drawing by depth. Two details
 // the frame counts rely on:
 //  - an element created during a frame runs its creation handler at once and can be
 //    found at once, but it joins the update and timer passes only from the next pass
@@ -57,6 +57,7 @@ struct Platform {
     TextMetrics* metrics = nullptr;
     Audio* audio = nullptr;
     Services* services = nullptr;
+    FrameCapture* capture = nullptr;   // none: the share goes without a picture
 };
 
 class Game {
@@ -74,6 +75,7 @@ public:
     Audio& audio() { return *platform_.audio; }
     Services& services() { return *platform_.services; }
     TextMetrics& metrics() { return *platform_.metrics; }
+    FrameCapture* frame_capture() { return platform_.capture; }
 
     // Device and display, as the backend reports them.
     DeviceKind device = DeviceKind::desktop;

@@ -2,6 +2,7 @@
 #include "platform/platform.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vel {
 
@@ -31,6 +32,23 @@ bool plain_mail_address(const std::string& address) {
 std::string feedback_mail_link(const std::string& address) {
     if (!plain_mail_address(address)) return {};
     return "mailto:" + address + "?subject=Velmora%20Feedback";
+}
+
+PixelRect canvas_to_display(const View& view, const PixelRect& port_on_display, const CanvasRect& r) {
+    // Canvas units to port pixels (the view), port pixels to display pixels (how the port is
+    // shown), each edge rounded to the nearest pixel, then held to the shown port.
+    const double sx = port_on_display.w / std::max(1.0, view.region_w);
+    const double sy = port_on_display.h / std::max(1.0, view.region_h);
+    auto edge = [](double origin, double at, double scale, int lo, int hi) {
+        const double v = std::round(origin + at * scale);
+        return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    const int left = port_on_display.x, top = port_on_display.y;
+    const int right = left + port_on_display.w, bottom = top + port_on_display.h;
+    const int x0 = edge(left, r.x, sx, left, right), x1 = edge(left, r.x + r.w, sx, left, right);
+    const int y0 = edge(top, r.y, sy, top, bottom), y1 = edge(top, r.y + r.h, sy, top, bottom);
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool device_is_mobile(DeviceKind k) { return k == DeviceKind::android || k == DeviceKind::ios; }

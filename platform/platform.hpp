@@ -65,6 +65,19 @@ bool plain_mail_address(const std::string& address);
 // "" (which no link check passes) when the address is not plain.
 std::string feedback_mail_link(const std::string& address);
 
+// What the game posts to the game service, by identifier, with the titles a player reads:
+// for a service of our own, which draws its lists itself (a phone's service has its own).
+struct RecordCatalogue {
+    struct Board { std::string id, title, value_prefix; };   // "Campaign", "mission "
+    struct Achievement { std::string id, title; };
+    std::vector<Board> leaderboards;
+    std::vector<Achievement> achievements;
+};
+
+// A share sheet's activity that is none of a phone's: our own layer's (the clipboard and the
+// Pictures folder), named by the name text it reports.
+inline constexpr int kOwnShareActivity = -1;
+
 // Links, share sheet, dialogs and message box, game service. On a desktop these are a
 // small layer of our own; under scripted play every call is recorded as an event.
 class Services {
@@ -76,17 +89,42 @@ public:
     virtual int dialog(const std::string& question) = 0;
     // A finished dialog: its handle and whether the answer was yes. False if none.
     virtual bool poll_dialog(int& handle, bool& yes) = 0;
+    // Opens the share sheet with a text and a picture (none when `image_path` is empty).
     virtual void share(const std::string& text, const std::string& image_path) = 0;
-    // A finished share sheet: completed (with activity number and name) or cancelled.
+    // A finished share sheet, reported once: completed (with activity number and name) or
+    // cancelled. False while none has finished.
     virtual bool poll_share(bool& completed, int& activity, std::string& name) = 0;
+    // The screen that opened the sheet has ended: its report, still to come, is dropped.
+    virtual void forget_share() = 0;
     // Game service
     virtual bool service_available() = 0;
     virtual bool signed_in() = 0;
     virtual void sign_in() = 0;
     virtual void post_achievement(const std::string& id) = 0;
     virtual void post_score(const std::string& board, double score) = 0;
-    virtual void show_leaderboards() = 0;
-    virtual void show_achievements() = 0;
+    // The lists. `records` names what the game posts, for a service that draws them itself.
+    virtual void show_leaderboards(const RecordCatalogue& records) = 0;
+    virtual void show_achievements(const RecordCatalogue& records) = 0;
+};
+
+// A rectangle of the canvas, in canvas units, and one of the display, in pixels.
+struct CanvasRect { double x = 0, y = 0, w = 0, h = 0; };
+struct PixelRect { int x = 0, y = 0, w = 0, h = 0; };
+
+// The display pixels that show the canvas rectangle `r`, when `view` maps the canvas onto its
+// port and the port is shown at `port_on_display` (the whole display when stretched onto it,
+// a part of it when scaled with bars beside or above). Held to the shown port; empty when
+// nothing of `r` is shown.
+PixelRect canvas_to_display(const View& view, const PixelRect& port_on_display, const CanvasRect& r);
+
+// Capturing what was drawn: the share's snapshot.
+class FrameCapture {
+public:
+    virtual ~FrameCapture() = default;
+    // The canvas rectangle `r` of `frame`, the frame drawn last, as the display showed it, at
+    // its pixels, as a PNG file's bytes. Only while the intermediate surface is on (the game
+    // switches it on for the snapshot); false, with `png` empty, when it is off or fails.
+    virtual bool capture_png(const DisplayList& frame, const CanvasRect& r, std::vector<unsigned char>& png) = 0;
 };
 
 } // namespace vel

@@ -3,7 +3,7 @@
 
 namespace vel {
 
-// The achievements of the game service.
+// The game service's achievements (results and extras screens).
 class achievements_button : public icon_button {
 public:
     achievements_button() : icon_button(1, 1) {}

@@ -3,7 +3,8 @@
 
 namespace vel {
 
-// The leaderboards of the game service.
+// The game service's leaderboards, after posting the best classic score (results and extras
+// screens).
 class highscore_button : public icon_button {
 public:
     highscore_button() : icon_button(1, 0) {}

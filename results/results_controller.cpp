@@ -8,6 +8,7 @@
 #include "results/achievements.hpp"
 #include "results/high_counter.hpp"
 #include "results/high_counter_title.hpp"
+#include "results/obj_controller.hpp"
 #include "results/score_counter.hpp"
 #include "results/score_counter_title.hpp"
 #include "results/verdict.hpp"
@@ -27,6 +28,7 @@ void results_controller::on_create() {
     // Scheme 13 has no dark track; the style stays as stored.
     if (st.pallete == 13 && st.bar_type == 1) st.bar_type = 0;
     rate_app(game, *this);
+    game.create<obj_controller>(0, 0);
     if (results_mission_won(game)) {
         // Winning the furthest open entry opens the next one; an entry won again opens nothing.
         if (st.current_mission == st.selected_mission && st.selected_mission + 1 < kMissionCount)
@@ -36,7 +38,14 @@ void results_controller::on_create() {
         s.write("score_section", "current_lives", st.current_lives);
         s.close();
     }
-    post_leaderboards(game);
+    do_leaderboards(game);
+}
+
+void results_controller::on_dialog_answer(int handle, bool yes) {
+    // Only the rating prompt's answer is ours; yes opens the store page, no does nothing.
+    if (msg < 0 || handle != msg) return;
+    msg = -1;
+    if (yes) g().open_link(g().settings.get("GAME_STORE_PAGE"));
 }
 
 bool results_controller::chain_complete() const {
@@ -50,12 +59,6 @@ bool results_controller::chain_complete() const {
 
 void results_controller::on_update() {
     Game& game = g();
-    // Answers of yes/no dialogs: only the rating prompt's is ours.
-    int handle = 0;
-    bool yes = false;
-    while (game.services().poll_dialog(handle, yes))
-        if (msg >= 0 && handle == msg && yes) game.open_link(game.settings.get("GAME_STORE_PAGE"));
-
     // Shown from the start: the first frame brings the first chalice.
     if (fade.mode == Fade::kIn && fade.rise()) {
         fade.mode = kWaitingForCounters;
@@ -91,10 +94,11 @@ void rate_app(Game& g, results_controller& rc) {
     // ever set by a classic run, so no mission asks.
     rc.rating_triggered = 0;
     const GameState& st = g.st;
-    if (g.save().read("score_section", "app_rating", 0) == 0 && st.best_score > 12 && st.best_score_is == 1) {
-        g.save().write("score_section", "app_rating", 1);
+    // Asked only once the file says so: a save that does not take the flag would ask again at
+    // every results screen.
+    if (g.save().read("score_section", "app_rating", 0) == 0 && st.best_score > 12 && st.best_score_is == 1 &&
+        g.save().write("score_section", "app_rating", 1))
         rc.rating_triggered = 1;
-    }
 }
 
 void show_rating_prompt(Game& g, results_controller& rc) {

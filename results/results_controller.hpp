@@ -21,6 +21,7 @@ public:
     void on_update() override;
     void on_draw() override;
     void on_room_end() override;
+    void on_dialog_answer(int handle, bool yes) override;
     void fields(FieldVisitor& v) override {
         fade.fields(v);
         v.field("line_growing", line_growing);

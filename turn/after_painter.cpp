@@ -48,7 +48,7 @@ void after_painter::on_create() {
     if (!mission && st.max_specials < st.specials) {
         st.max_specials = st.specials;
         game.save().write("score_section", "max_specials", st.max_specials);
-        report_specials_achievements(game);
+        do_achievements(game);
     }
     game.play(j.sound);
 }

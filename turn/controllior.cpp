@@ -23,7 +23,9 @@ void controllior::on_create() {
     cope_with_sound(g(), 0);
     bossmission_fill = 0;
     create_title_elements(g());
-    catch_up_achievements(g());
+    // What the game service missed: the campaign first, then the specials.
+    do_achievements_missions_check(g());
+    do_achievements_check(g());
 }
 
 void controllior::on_update() {

@@ -78,6 +78,12 @@ bool ScriptedServices::poll_share(bool& completed, int& activity, std::string& n
     return true;
 }
 
+void ScriptedServices::forget_share() {
+    // What the sheet would still report, and what the script had it report, go with it.
+    share_open_ = false;
+    shares_.clear();
+}
+
 void ScriptedServices::post_score(const std::string& board, double score) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s %.0f", board.c_str(), score);

@@ -46,15 +46,17 @@ public:
     bool poll_dialog(int& handle, bool& yes) override;
     void share(const std::string& text, const std::string& image_path) override;
     bool poll_share(bool& completed, int& activity, std::string& name) override;
+    void forget_share() override;
     bool service_available() override { return available; }
     bool signed_in() override { return is_signed_in; }
     void sign_in() override { sink_("sign_in", ""); }
     void post_achievement(const std::string& id) override { sink_("achievement", id); }
     void post_score(const std::string& board, double score) override;
-    void show_leaderboards() override { sink_("show_leaderboards", ""); }
-    void show_achievements() override { sink_("show_achievements", ""); }
+    void show_leaderboards(const RecordCatalogue&) override { sink_("show_leaderboards", ""); }
+    void show_achievements(const RecordCatalogue&) override { sink_("show_achievements", ""); }
 
-    // Scripted answers, delivered on the next poll.
+    // Scripted answers, delivered on the next poll: to the oldest open dialog, and to the
+    // share sheet that is open (or the next one to open).
     void answer(bool yes) { answers_.push_back(yes); }
     void share_result(bool completed, int activity, std::string name) {
         shares_.push_back({completed, activity, std::move(name)});

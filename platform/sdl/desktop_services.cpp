@@ -1,6 +1,8 @@
 #include "platform/sdl/desktop_services.hpp"
 
 #include <SDL.h>
+#include <ctime>
+#include "platform/sdl/desktop_share.hpp"
 
 namespace vel {
 
@@ -9,7 +11,7 @@ void DesktopServices::open_url(const std::string& url) {
 }
 
 void DesktopServices::message(const std::string& text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "VELMORA", text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "VELMORA", text.c_str(), window_);
 }
 
 int DesktopServices::dialog(const std::string& question) {
@@ -18,7 +20,8 @@ int DesktopServices::dialog(const std::string& question) {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
     };
-    const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, nullptr, "VELMORA", question.c_str(), 2, buttons, nullptr};
+    const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, window_, "VELMORA", question.c_str(), 2, buttons, nullptr};
+    // The box waits for the player; a box that could not be shown counts as no.
     int pressed = 0;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) pressed = 0;
     answers_.push_back({handle, pressed == 1});   // delivered on a later frame
@@ -34,24 +37,45 @@ bool DesktopServices::poll_dialog(int& handle, bool& yes) {
 }
 
 void DesktopServices::share(const std::string& text, const std::string& image_path) {
-    SDL_SetClipboardText(text.c_str());
-    message("The result is on the clipboard, and the picture is saved as\n" + image_path);
-    share_done_ = true;
+    KeptPicture picture;
+    if (!image_path.empty()) {
+        std::string folder = pictures_folder();
+        if (folder.empty()) folder = save_dir_;
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+#ifdef _WIN32
+        localtime_s(&local, &now);
+#else
+        localtime_r(&now, &local);
+#endif
+        picture = keep_shared_picture(image_path, folder, local);
+    }
+    const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
+    const DesktopShare s = describe_desktop_share(!image_path.empty(), picture, copied, copied ? "" : SDL_GetError());
+    if (!s.completed) {
+        // Nothing went anywhere: said here, once; the report is a share that did not complete.
+        message(s.name);
+        report_ = Report{false, ""};
+        return;
+    }
+    report_ = Report{true, s.name};
 }
 
 bool DesktopServices::poll_share(bool& completed, int& activity, std::string& name) {
-    if (!share_done_) return false;
-    share_done_ = false;
-    completed = true;
-    activity = 1;
-    name = "clipboard";
+    if (!report_) return false;
+    completed = report_->completed;
+    activity = kOwnShareActivity;   // none of a phone's: the message names what really happened
+    name = report_->name;
+    report_.reset();
     return true;
 }
 
-void DesktopServices::post_achievement(const std::string& id) { service_.post_achievement(id); }
-void DesktopServices::post_score(const std::string& board, double score) { service_.post_score(board, score); }
+void DesktopServices::show_leaderboards(const RecordCatalogue& records) {
+    message(service_.leaderboards_text(records, kWhere));
+}
 
-void DesktopServices::show_leaderboards() { message("Leaderboards are kept on this computer."); }
-void DesktopServices::show_achievements() { message("Achievements are kept on this computer."); }
+void DesktopServices::show_achievements(const RecordCatalogue& records) {
+    message(service_.achievements_text(records, kWhere));
+}
 
 } // namespace vel

@@ -1,40 +1,54 @@
 #pragma once
 // What a phone provides and a desktop lacks, as a small layer of our own: links open in the
-// user's browser or mail program, the share sheet puts the text on the clipboard (the
-// snapshot is already saved in the save folder), dialogs use the system's message boxes
-// with the answer delivered on a later frame, and the game service is a local one that
-// keeps what was posted in a file in the save folder.
+// user's browser or mail program; the share sheet copies the snapshot into the user's
+// Pictures folder and puts the text on the clipboard, and its report names what happened;
+// dialogs and messages are the system's message boxes over the game's window, a dialog's
+// answer delivered on a later frame; the game service is the local one, kept in the save
+// folder, and its lists are message boxes with what it keeps.
 #include <deque>
+#include <optional>
 #include <string>
-#include "platform/sdl/local_game_service.hpp"
 #include "platform/platform.hpp"
+#include "platform/sdl/local_game_service.hpp"
+
+struct SDL_Window;
 
 namespace vel {
 
 class DesktopServices : public Services {
 public:
-    explicit DesktopServices(std::string save_dir) : service_(std::move(save_dir)) {}
+    explicit DesktopServices(std::string save_dir) : save_dir_(save_dir), service_(std::move(save_dir)) {}
+    // The window the message boxes stand over (none: they stand alone).
+    void set_window(SDL_Window* w) { window_ = w; }
+
     void open_url(const std::string& url) override;
     void message(const std::string& text) override;
     int dialog(const std::string& question) override;
     bool poll_dialog(int& handle, bool& yes) override;
     void share(const std::string& text, const std::string& image_path) override;
     bool poll_share(bool& completed, int& activity, std::string& name) override;
-    bool service_available() override { return true; }
-    bool signed_in() override { return signed_in_; }
-    void sign_in() override { signed_in_ = true; }
-    void post_achievement(const std::string& id) override;
-    void post_score(const std::string& board, double score) override;
-    void show_leaderboards() override;
-    void show_achievements() override;
+    void forget_share() override { report_.reset(); }
+    bool service_available() override { return service_.available(); }
+    // Nobody signs in to the service of this computer.
+    bool signed_in() override { return true; }
+    void sign_in() override {}
+    void post_achievement(const std::string& id) override { service_.post_achievement(id); }
+    void post_score(const std::string& board, double score) override { service_.post_score(board, score); }
+    void show_leaderboards(const RecordCatalogue& records) override;
+    void show_achievements(const RecordCatalogue& records) override;
+
+    LocalGameService& game_service() { return service_; }
+    static constexpr const char* kWhere = "kept on this computer";
 
 private:
-    LocalGameService service_;
     struct Answer { int handle; bool yes; };
+    struct Report { bool completed; std::string name; };
+    std::string save_dir_;
+    LocalGameService service_;
+    SDL_Window* window_ = nullptr;
     std::deque<Answer> answers_;
     int next_handle_ = 1;
-    bool share_done_ = false;
-    bool signed_in_ = false;
+    std::optional<Report> report_;
 };
 
 } // namespace vel

@@ -1,7 +1,6 @@
 #include "platform/sdl/local_game_service.hpp"
 
 #include <cstdio>
-#include "engine/file_io.hpp"
 #include "engine/ini.hpp"
 #include "engine/save_file.hpp"
 
@@ -17,14 +16,17 @@ LocalGameService::LocalGameService(std::string save_dir) : dir_(std::move(save_d
 
 std::string LocalGameService::path() const { return dir_ + "/" + kServiceFile; }
 
+void LocalGameService::unavailable(const char* doing, const std::string& why, const char* consequence) {
+    if (!available_) return;
+    available_ = false;
+    std::fprintf(stderr, "velmora: cannot %s %s (%s): %s\n", doing, path().c_str(), why.c_str(), consequence);
+}
+
 void LocalGameService::keep_max(const std::string& section, const std::string& key, double value) {
-    const std::string file = path();
-    FileRead r = read_whole_file(file, SaveFile::kMaxBytes);
+    if (!available_) return;
+    FileRead r = read_whole_file(path(), SaveFile::kMaxBytes, fault_fn);
     if (r.status == FileRead::Status::unreadable || r.status == FileRead::Status::too_large) {
-        if (!told_unreadable_)
-            std::fprintf(stderr, "velmora: cannot read %s (%s): the local game service leaves it as it is\n",
-                         file.c_str(), r.why.c_str());
-        told_unreadable_ = true;
+        unavailable("read", r.why, "the local game service leaves it as it is and keeps nothing more");
         return;
     }
     IniDoc doc(r.text);
@@ -33,15 +35,52 @@ void LocalGameService::keep_max(const std::string& section, const std::string& k
     }
     if (!doc.set(section, key, format_number(value))) return;
     std::string why;
-    if (!replace_file(dir_, kServiceFile, doc.serialize(), &why)) {
-        if (!told_unwritable_)
-            std::fprintf(stderr, "velmora: cannot write %s (%s): the local game service is not keeping scores\n",
-                         file.c_str(), why.c_str());
-        told_unwritable_ = true;
+    if (!replace_file(dir_, kServiceFile, doc.serialize(), &why, fault_fn)) {
+        unavailable("write", why, "the local game service is not keeping scores");
         return;
     }
-    told_unwritable_ = false;
     if (on_stored) on_stored();
+}
+
+bool LocalGameService::read(Kept& out) const {
+    out = {};
+    FileRead r = read_whole_file(path(), SaveFile::kMaxBytes, fault_fn);
+    if (r.status == FileRead::Status::missing) return true;
+    if (r.status != FileRead::Status::ok) return false;
+    IniDoc doc(r.text);
+    for (auto& [section, key, text] : doc.entries()) {
+        auto n = parse_number(text);
+        if (!n) continue;
+        if (section == "leaderboards") out.leaderboards[key] = *n;
+        else if (section == "achievements" && *n >= 1) out.achievements.insert(key);
+    }
+    return true;
+}
+
+std::string LocalGameService::leaderboards_text(const RecordCatalogue& records, const std::string& where) const {
+    Kept kept;
+    if (!read(kept)) return "The scores " + where + " cannot be read.";
+    std::string text;
+    for (const auto& board : records.leaderboards) {
+        if (!text.empty()) text += " \u00b7 ";
+        auto it = kept.leaderboards.find(board.id);
+        text += board.title + ": " + (it == kept.leaderboards.end() ? "none yet" : board.value_prefix + format_number(it->second));
+    }
+    return text + " \u2014 " + where;
+}
+
+std::string LocalGameService::achievements_text(const RecordCatalogue& records, const std::string& where) const {
+    Kept kept;
+    if (!read(kept)) return "The achievements " + where + " cannot be read.";
+    int unlocked = 0;
+    std::string lines;
+    for (const auto& a : records.achievements) {
+        const bool has = kept.achievements.count(a.id) > 0;
+        unlocked += has;
+        lines += std::string("\n") + (has ? "[x] " : "[  ] ") + a.title;
+    }
+    return std::to_string(unlocked) + " of " + std::to_string(records.achievements.size()) + " unlocked \u2014 " +
+           where + "\n" + lines;
 }
 
 } // namespace vel

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include "assets/icon/window_icon.hpp"
+#include "platform/raster/png.hpp"
 #include "platform/raster/raster.hpp"
 #include "platform/raster/ttf_metrics.hpp"
 
@@ -176,6 +177,12 @@ bool SdlWindow::screenshot(const DisplayList& list, const std::string& path) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(target);
     return ok;
+}
+
+bool SdlWindow::capture_png(const DisplayList& frame, const CanvasRect& r, std::vector<unsigned char>& png) {
+    png.clear();
+    if (!frame.app_surface || !renderer_) return false;   // the capture of drawn frames is off
+    return capture_frame_png(renderer_, *raster_, frame, out_w_, out_h_, r, png);
 }
 
 } // namespace vel

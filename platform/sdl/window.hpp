@@ -6,6 +6,7 @@
 #include <vector>
 #include "platform/display_list.hpp"
 #include "platform/input.hpp"
+#include "platform/platform.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -15,10 +16,10 @@ namespace vel {
 class Rasterizer;
 class TtfMetrics;
 
-class SdlWindow {
+class SdlWindow : public FrameCapture {
 public:
     SdlWindow();
-    ~SdlWindow();
+    ~SdlWindow() override;
     // Opens a portrait window: the largest 9:16 window that fits the desktop's usable area,
     // unless a size is given. `vsync` off is for benchmarks.
     bool open(TtfMetrics& metrics, int w, int h, bool vsync, std::string& err);
@@ -26,6 +27,9 @@ public:
     bool poll(std::vector<InputEvent>& out, const View& view);
     void present(const DisplayList& list);
     bool screenshot(const DisplayList& list, const std::string& path);
+    // The share's snapshot: the canvas rectangle at the pixels the window shows it with.
+    bool capture_png(const DisplayList& frame, const CanvasRect& r, std::vector<unsigned char>& png) override;
+    SDL_Window* sdl_window() const { return window_; }
     void release_textures();
     int width() const { return out_w_; }
     int height() const { return out_h_; }

@@ -48,13 +48,23 @@ void WebServices::share(const std::string& text, const std::string& image_path) 
     }
     if (!png.empty()) browser_.download(png, file_name);
     browser_.copy_text(text);
-    shared_ = Shared{true, kFallbackName};
+    shared_ = Shared{true, png.empty() ? kTextOnlyName : kFallbackName};
 }
 
 void WebServices::share_finished(bool completed) {
     if (!sheet_open_) return;
     sheet_open_ = false;
+    if (forgotten_) {
+        forgotten_ = false;
+        return;
+    }
     shared_ = Shared{completed, kSheetName};
+}
+
+void WebServices::forget_share() {
+    // The browser keeps its sheet until the player closes it; only the report is dropped.
+    shared_.reset();
+    forgotten_ = sheet_open_;
 }
 
 bool WebServices::poll_share(bool& completed, int& activity, std::string& name) {

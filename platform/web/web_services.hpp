@@ -43,13 +43,18 @@ public:
     bool poll_dialog(int& handle, bool& yes) override;
     void share(const std::string& text, const std::string& image_path) override;
     bool poll_share(bool& completed, int& activity, std::string& name) override;
-    bool service_available() override { return true; }
+    void forget_share() override;
+    bool service_available() override { return service_.available(); }
     bool signed_in() override { return signed_in_; }
     void sign_in() override { signed_in_ = true; }
     void post_achievement(const std::string& id) override { service_.post_achievement(id); }
     void post_score(const std::string& board, double score) override { service_.post_score(board, score); }
-    void show_leaderboards() override { browser_.show_message("Leaderboards are kept in this browser."); }
-    void show_achievements() override { browser_.show_message("Achievements are kept in this browser."); }
+    void show_leaderboards(const RecordCatalogue& records) override {
+        browser_.show_message(service_.leaderboards_text(records, kWhere));
+    }
+    void show_achievements(const RecordCatalogue& records) override {
+        browser_.show_message(service_.achievements_text(records, kWhere));
+    }
 
     // From the page, between frames.
     void share_finished(bool completed);
@@ -60,6 +65,8 @@ public:
     static constexpr int kActivity = 2;
     static constexpr const char* kSheetName = "the share sheet";
     static constexpr const char* kFallbackName = "the clipboard (the picture was downloaded)";
+    static constexpr const char* kTextOnlyName = "the clipboard";
+    static constexpr const char* kWhere = "kept in this browser";
 
 private:
     struct Answer { int handle; bool yes; };
@@ -70,6 +77,7 @@ private:
     std::vector<int> open_questions_;
     int next_handle_ = 1;
     bool sheet_open_ = false;
+    bool forgotten_ = false;   // the open sheet's screen has ended: its report goes nowhere
     std::optional<Shared> shared_;
     bool signed_in_ = false;
 };

@@ -12,6 +12,7 @@
 #include "app/screens.hpp"
 #include "engine/game.hpp"
 #include "platform/headless/recording.hpp"
+#include "platform/headless/screenshot.hpp"
 #include "platform/raster/ttf_metrics.hpp"
 
 namespace vel::test {
@@ -47,9 +48,9 @@ inline void write_text(const std::string& path, const std::string& text) {
 
 struct HeadlessGame {
     explicit HeadlessGame(const std::string& name, DeviceKind device = DeviceKind::android, int w = 720, int h = 1280)
-        : temp(name), dir(temp.path), metrics(VELMORA_FONT_DIR),
+        : temp(name), dir(temp.path), metrics(VELMORA_FONT_DIR), capture(metrics),
           services([this](const std::string& t, const std::string& v) { game->record_event(t, v); }) {
-        game = std::make_unique<Game>(Platform{&metrics, &audio, &services}, dir);
+        game = std::make_unique<Game>(Platform{&metrics, &audio, &services, &capture}, dir);
         game->device = device;
         game->display_w = w;
         game->display_h = h;
@@ -87,6 +88,7 @@ struct HeadlessGame {
     std::string dir;
     TtfMetrics metrics;
     HeadlessAudio audio;
+    HeadlessCapture capture;
     ScriptedServices services;
     std::unique_ptr<Game> game;
 };
