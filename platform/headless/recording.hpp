@@ -56,10 +56,10 @@ public:
     void show_achievements(const RecordCatalogue&) override { sink_("show_achievements", ""); }
 
     // Scripted answers, delivered on the next poll: to the oldest open dialog, and to the
-    // share sheet that is open (or the next one to open).
+    // share sheet that is open.
     void answer(bool yes) { answers_.push_back(yes); }
     void share_result(bool completed, int activity, std::string name) {
-        shares_.push_back({completed, activity, std::move(name)});
+        if (share_open_) shares_.push_back({completed, activity, std::move(name)});   // no sheet open: nothing to report
     }
     bool available = false;
     bool is_signed_in = false;
