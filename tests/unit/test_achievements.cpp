@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "campaign/missions.hpp"
+#include "campaign/table/missions.hpp"
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
 #include "platform/sdl/desktop_services.hpp"
