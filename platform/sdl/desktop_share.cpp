@@ -134,19 +134,21 @@ DesktopShare describe_desktop_share(bool had_picture, const KeptPicture& picture
     DesktopShare s;
     const bool kept = !picture.path.empty();
     s.completed = text_copied || kept;
+    // A box of the system's own does not always wrap its lines: they break where they are
+    // read best, and the picture's path stands on a line of its own.
     if (text_copied && kept) {
-        s.name = "the clipboard and your pictures: the text is ready to paste, and the picture is saved as " +
-                 picture.path;
+        s.name = "the clipboard and your pictures:\nthe text is ready to paste, and the picture is saved as\n" +
+                 picture.path + "\n";
     } else if (text_copied) {
         s.name = "the clipboard: the text is ready to paste";
-        s.name += had_picture ? ", but the picture could not be saved (" + picture.why + ")"
-                              : " (there was no picture to save)";
+        s.name += had_picture ? ",\nbut the picture could not be saved (" + picture.why + ")"
+                              : "\n(there was no picture to save)";
     } else if (kept) {
-        s.name = "your pictures: the picture is saved as " + picture.path +
-                 ", but the text could not be put on the clipboard (" + clipboard_why + ")";
+        s.name = "your pictures: the picture is saved as\n" + picture.path +
+                 "\nbut the text could not be put on the clipboard (" + clipboard_why + ")";
     } else {
-        s.name = "Could not share the result: the text could not be put on the clipboard (" + clipboard_why + ")";
-        s.name += had_picture ? ", and the picture could not be saved (" + picture.why + ")." : ".";
+        s.name = "Could not share the result:\nthe text could not be put on the clipboard (" + clipboard_why + ")";
+        s.name += had_picture ? ",\nand the picture could not be saved (" + picture.why + ")." : ".";
     }
     return s;
 }

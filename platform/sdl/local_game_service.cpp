@@ -66,7 +66,7 @@ std::string LocalGameService::leaderboards_text(const RecordCatalogue& records, 
         auto it = kept.leaderboards.find(board.id);
         text += board.title + ": " + (it == kept.leaderboards.end() ? "none yet" : board.value_prefix + format_number(it->second));
     }
-    return text + " \u2014 " + where;
+    return text + " (" + where + ")";
 }
 
 std::string LocalGameService::achievements_text(const RecordCatalogue& records, const std::string& where) const {
@@ -79,8 +79,8 @@ std::string LocalGameService::achievements_text(const RecordCatalogue& records, 
         unlocked += has;
         lines += std::string("\n") + (has ? "[x] " : "[  ] ") + a.title;
     }
-    return std::to_string(unlocked) + " of " + std::to_string(records.achievements.size()) + " unlocked \u2014 " +
-           where + "\n" + lines;
+    return std::to_string(unlocked) + " of " + std::to_string(records.achievements.size()) + " unlocked (" + where +
+           ")\n" + lines;
 }
 
 } // namespace vel

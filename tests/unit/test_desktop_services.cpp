@@ -60,15 +60,15 @@ TEST(LocalGameService, TheListsSayWhatIsKept) {
     const RecordCatalogue records = record_catalogue(*h.game);
     LocalGameService s(temp.path);
     EXPECT_EQ(s.leaderboards_text(records, "kept on this computer"),
-              "Best classic score: none yet \u00b7 Campaign: none yet \u2014 kept on this computer");
+              "Best classic score: none yet \u00b7 Campaign: none yet (kept on this computer)");
     s.post_score("LB_CLASSIC_BEST", 41);
     s.post_score("LB_CAMPAIGN", 23);
     for (const char* a : {"ACH_SPECIALS_1", "ACH_SPECIALS_3", "ACH_SPECIALS_5", "ACH_BOSS_10", "ACH_BOSS_76"})
         s.post_achievement(a);
     EXPECT_EQ(s.leaderboards_text(records, "kept on this computer"),
-              "Best classic score: 41 \u00b7 Campaign: mission 23 \u2014 kept on this computer");
+              "Best classic score: 41 \u00b7 Campaign: mission 23 (kept on this computer)");
     const std::string a = s.achievements_text(records, "kept on this computer");
-    EXPECT_EQ(a.substr(0, a.find('\n')), "5 of 15 unlocked \u2014 kept on this computer");
+    EXPECT_EQ(a.substr(0, a.find('\n')), "5 of 15 unlocked (kept on this computer)");
     EXPECT_NE(a.find("\n[x] 5 specials in one classic run\n[  ] 7 specials in one classic run\n"), std::string::npos)
         << a;
     EXPECT_NE(a.find("\n[x] LENALPHA defeated\n[  ] STEELO defeated\n"), std::string::npos) << a;
@@ -192,14 +192,16 @@ TEST(DesktopShare, TheReportNamesWhatReallyHappened) {
     struct Case { bool had_picture, kept, copied; bool completed; const char* name; };
     const std::vector<Case> cases = {
         {true, true, true, true,
-         "the clipboard and your pictures: the text is ready to paste, and the picture is saved as /p/V.png"},
-        {false, false, true, true, "the clipboard: the text is ready to paste (there was no picture to save)"},
-        {true, false, true, true, "the clipboard: the text is ready to paste, but the picture could not be saved (disk full)"},
+         "the clipboard and your pictures:\nthe text is ready to paste, and the picture is saved as\n/p/V.png\n"},
+        {false, false, true, true, "the clipboard: the text is ready to paste\n(there was no picture to save)"},
+        {true, false, true, true,
+         "the clipboard: the text is ready to paste,\nbut the picture could not be saved (disk full)"},
         {true, true, false, true,
-         "your pictures: the picture is saved as /p/V.png, but the text could not be put on the clipboard (no clipboard)"},
+         "your pictures: the picture is saved as\n/p/V.png\nbut the text could not be put on the clipboard (no "
+         "clipboard)"},
         {true, false, false, false,
-         "Could not share the result: the text could not be put on the clipboard (no clipboard), and the picture could "
-         "not be saved (disk full)."},
+         "Could not share the result:\nthe text could not be put on the clipboard (no clipboard),\nand the picture "
+         "could not be saved (disk full)."},
     };
     for (const Case& c : cases) {
         const KeptPicture p{c.kept ? "/p/V.png" : "", c.kept ? "" : "disk full"};
@@ -210,6 +212,8 @@ TEST(DesktopShare, TheReportNamesWhatReallyHappened) {
     // The message the watcher makes of it names no activity from a phone's table.
     EXPECT_EQ(share_completed_text(kOwnShareActivity, "the clipboard: the text is ready to paste"),
               "Share completed successfully with the clipboard: the text is ready to paste.");
+    // (On a desktop the name ends on the picture's path: the message's full stop stands on a
+    // line of its own rather than seeming part of the file's name.)
     EXPECT_EQ(share_completed_text(1, "ignored"), "Share completed successfully with Twitter.");
     EXPECT_EQ(share_completed_text(2, "Signal"), "Share completed successfully with Signal.");
 }
@@ -242,8 +246,8 @@ TEST(DesktopShare, TheTextGoesOnTheClipboardAndThePictureIntoPictures) {
         for (const auto& e : fs::directory_iterator(home + "/Pictures")) pictures.push_back(e.path());
         ASSERT_EQ(pictures.size(), 1u);
         EXPECT_EQ(read_text(pictures[0].string()), "PNG bytes");
-        EXPECT_EQ(name, "the clipboard and your pictures: the text is ready to paste, and the picture is saved as " +
-                            pictures[0].string());
+        EXPECT_EQ(name, "the clipboard and your pictures:\nthe text is ready to paste, and the picture is saved as\n" +
+                            pictures[0].string() + "\n");
         char* clip = SDL_GetClipboardText();
         EXPECT_STREQ(clip, "Just scored 41 on VELMORA! Are you as Force-sensitive?");
         SDL_free(clip);
