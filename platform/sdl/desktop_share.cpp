@@ -135,10 +135,11 @@ DesktopShare describe_desktop_share(bool had_picture, const KeptPicture& picture
     const bool kept = !picture.path.empty();
     s.completed = text_copied || kept;
     // A box of the system's own does not always wrap its lines: they break where they are
-    // read best, and the picture's path stands on a line of its own.
+    // read best, and the picture's path stands on a line of its own, never at the end, where
+    // the message's full stop would seem part of it.
     if (text_copied && kept) {
-        s.name = "the clipboard and your pictures:\nthe text is ready to paste, and the picture is saved as\n" +
-                 picture.path + "\n";
+        s.name = "your pictures and the clipboard: the picture is saved as\n" + picture.path +
+                 "\nand the text is ready to paste";
     } else if (text_copied) {
         s.name = "the clipboard: the text is ready to paste";
         s.name += had_picture ? ",\nbut the picture could not be saved (" + picture.why + ")"

@@ -192,7 +192,7 @@ TEST(DesktopShare, TheReportNamesWhatReallyHappened) {
     struct Case { bool had_picture, kept, copied; bool completed; const char* name; };
     const std::vector<Case> cases = {
         {true, true, true, true,
-         "the clipboard and your pictures:\nthe text is ready to paste, and the picture is saved as\n/p/V.png\n"},
+         "your pictures and the clipboard: the picture is saved as\n/p/V.png\nand the text is ready to paste"},
         {false, false, true, true, "the clipboard: the text is ready to paste\n(there was no picture to save)"},
         {true, false, true, true,
          "the clipboard: the text is ready to paste,\nbut the picture could not be saved (disk full)"},
@@ -212,8 +212,6 @@ TEST(DesktopShare, TheReportNamesWhatReallyHappened) {
     // The message the watcher makes of it names no activity from a phone's table.
     EXPECT_EQ(share_completed_text(kOwnShareActivity, "the clipboard: the text is ready to paste"),
               "Share completed successfully with the clipboard: the text is ready to paste.");
-    // (On a desktop the name ends on the picture's path: the message's full stop stands on a
-    // line of its own rather than seeming part of the file's name.)
     EXPECT_EQ(share_completed_text(1, "ignored"), "Share completed successfully with Twitter.");
     EXPECT_EQ(share_completed_text(2, "Signal"), "Share completed successfully with Signal.");
 }
@@ -246,8 +244,8 @@ TEST(DesktopShare, TheTextGoesOnTheClipboardAndThePictureIntoPictures) {
         for (const auto& e : fs::directory_iterator(home + "/Pictures")) pictures.push_back(e.path());
         ASSERT_EQ(pictures.size(), 1u);
         EXPECT_EQ(read_text(pictures[0].string()), "PNG bytes");
-        EXPECT_EQ(name, "the clipboard and your pictures:\nthe text is ready to paste, and the picture is saved as\n" +
-                            pictures[0].string() + "\n");
+        EXPECT_EQ(name, "your pictures and the clipboard: the picture is saved as\n" + pictures[0].string() +
+                            "\nand the text is ready to paste");
         char* clip = SDL_GetClipboardText();
         EXPECT_STREQ(clip, "Just scored 41 on VELMORA! Are you as Force-sensitive?");
         SDL_free(clip);
