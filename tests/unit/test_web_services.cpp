@@ -111,8 +111,38 @@ TEST_F(WebServicesTest, WithoutASheetThePictureIsDownloadedAndTheTextCopied) {
         if (sheet_used) services.share_finished(true);
         Polled p = poll();
         EXPECT_TRUE(p.got && p.completed);
-        EXPECT_EQ(p.name, sheet_used ? WebServices::kSheetName : WebServices::kFallbackName);
+        // Without a picture nothing was downloaded, and the name says no more than happened.
+        EXPECT_EQ(p.name, sheet_used ? WebServices::kSheetName
+                                     : c.snapshot ? WebServices::kFallbackName : WebServices::kTextOnlyName);
     }
+}
+
+TEST_F(WebServicesTest, ASheetWhoseScreenHasEndedReportsToNobody) {
+    write_snapshot("png");
+    services.share("Just scored 5 on VELMORA!", snapshot);
+    services.forget_share();
+    services.share_finished(true);
+    EXPECT_FALSE(poll().got);
+    // The sheet has closed: the next share opens one and is reported.
+    services.share("Just scored 6 on VELMORA!", snapshot);
+    services.share_finished(true);
+    EXPECT_TRUE(poll().completed);
+}
+
+TEST_F(WebServicesTest, TheListsShowWhatTheBrowserKeeps) {
+    RecordCatalogue records;
+    records.leaderboards = {{"LB_CLASSIC_BEST", "Best classic score", ""}, {"LB_CAMPAIGN", "Campaign", "mission "}};
+    records.achievements = {{"ACH_SPECIALS_1", "1 special in one classic run"}, {"ACH_BOSS_10", "LENALPHA defeated"}};
+    services.post_score("LB_CLASSIC_BEST", 41);
+    services.post_achievement("ACH_BOSS_10");
+    browser.calls.clear();
+    services.show_leaderboards(records);
+    services.show_achievements(records);
+    EXPECT_EQ(browser.calls,
+              (std::vector<std::string>{
+                  "message Best classic score: 41 \u00b7 Campaign: none yet (kept in this browser)",
+                  "message 1 of 2 unlocked (kept in this browser)\n\n[  ] 1 special in one classic run\n[x] LENALPHA "
+                  "defeated"}));
 }
 
 TEST_F(WebServicesTest, QuestionsAreAnsweredOnceInTheOrderTheAnswersCame) {
