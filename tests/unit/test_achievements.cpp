@@ -175,7 +175,9 @@ TEST(AchievementsOnTheDesktop, APostTheServiceCouldNotKeepIsNotMarkedAndIsCaught
         g.save().write("score_section", "current_mission", 11);
     }
     const std::string err = testing::internal::GetCapturedStderr();
+#ifndef __EMSCRIPTEN__   // under node standard error passes the descriptor gtest captures
     EXPECT_NE(err.find("cannot write " + temp.path + "/game_service.ini"), std::string::npos) << err;
+#endif
     EXPECT_FALSE(std::filesystem::exists(temp.path + "/game_service.ini"));
     {
         DesktopServices services(temp.path);
