@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include "core/help_overlay.hpp"
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
 #include "results/achievements_button.hpp"
@@ -139,8 +140,8 @@ TEST_F(ShareTest, RestartBeforeTheSnapshotSharesNothingAndSwitchesTheCaptureOff)
     EXPECT_EQ(events(h, "share"), 0);
 }
 
-// A stand-in for the help overlay, which the extras screen brings.
-class help_overlay : public Element {
+// A help overlay that stays: the extras screen's closes at the first release.
+class help_overlay : public HelpOverlay {
 public:
     const char* kind() const override { return "realhelp_cutscene"; }
     bool tappable() const override { return false; }
