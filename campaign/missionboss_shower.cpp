@@ -1,0 +1,75 @@
+#include "campaign/missionboss_shower.hpp"
+
+#include <cmath>
+#include "core/kind_names.hpp"
+#include "core/text.hpp"
+#include "engine/game.hpp"
+
+namespace vel {
+
+void missionboss_shower::fields(FieldVisitor& v) {
+    v.field("gem_span", gem_span);
+    v.field("in_fight", in_fight);
+    v.field("rising", rising);
+    v.field("slide", slide);
+    v.field("target_x", target_x);
+    fade.fields(v);
+}
+
+void missionboss_shower::on_create() {
+    Game& game = g();
+    const double W = game.st.view_width;
+    x = W;
+    y = 0;
+    if (game.count_kind(kinds::boss) > 0) {
+        // A hit in a boss fight: it stops left of the hits still needed.
+        in_fight = 1;
+        target_x = W - 92;
+        set_timer(0, 50);
+    } else {
+        // A refill on the map: it stops left of the gem count at the top right.
+        game.draw.set_font(Font::small_font);
+        target_x = W - game.draw.text_width(whole(game.st.hard_currency)) - 46;
+    }
+}
+
+void missionboss_shower::on_update() {
+    const double W = g().st.view_width;
+    if (fade.mode == Fade::kIn) {
+        if (fade.rise()) {
+            fade.mode = Fade::kRest;
+            rising = 0;
+            if (in_fight == 1) set_timer(0, 70);
+        }
+    } else if (fade.mode == Fade::kOut) {
+        if (fade.fall()) {
+            destroy();
+            return;
+        }
+    }
+    slide = std::min(1.0, slide + 0.07);
+    x = W + std::sin(slide * M_PI / 2) * (target_x - W);
+    if (in_fight == 0 && !timed_ && rising == 0 && slide >= 1) {
+        timed_ = true;
+        set_timer(0, 30);
+    }
+}
+
+void missionboss_shower::on_timer(int n) {
+    if (n == 0) fade.fade_out();
+}
+
+void missionboss_shower::on_draw() {
+    Game& game = g();
+    Draw& d = game.draw;
+    d.set_color(game.st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255});
+    d.set_alpha(fade.level);
+    d.set_font(Font::small_font);
+    d.set_halign(HAlign::right);
+    d.set_valign(VAlign::middle);
+    if (in_fight == 1) d.text(x, 25, "-1");
+    else d.text(x, 20, std::string("-").append(whole(gem_span)));
+    d.set_alpha(1);
+}
+
+} // namespace vel
