@@ -1,5 +1,6 @@
 #include "app/screens.hpp"
 
+#include "campaign/mission_room_controller.hpp"
 #include "campaign/table/start_up.hpp"
 #include "campaign/upper_kinds.hpp"
 #include "engine/game.hpp"
@@ -24,6 +25,9 @@ void install_rooms(Game& g) {
             break;
         case RoomId::Results_Room:
             game.create<results_controller>(0, 0);
+            break;
+        case RoomId::Mission_Room:
+            start_campaign_map(game);
             break;
         case RoomId::Shop_Room:
             game.create<shop_controller>(0, 0);

@@ -1,5 +1,6 @@
 #include "core/instant_restart_button.hpp"
 
+#include "core/campaign_parents.hpp"
 #include "core/covers.hpp"
 #include "core/exiter_to_campaign.hpp"
 #include "core/kind_names.hpp"
@@ -11,9 +12,14 @@ namespace vel {
 namespace {
 // Screens that one back key leaves; the play screen wants a second one.
 bool one_key_screen(const Game& g) {
-    return g.exists<OneKeyScreen>() || g.count_kind(kinds::mission_room_controller) > 0;
+    return g.exists<OneKeyScreen>();
 }
-bool help_on_screen(const Game& g) { return help_overlay_shown(g) || g.count_kind(kinds::help_cutscene) > 0; }
+// The help overlay, or a layer of the campaign map (a story, a boss's intro, the ending, the
+// wait for lives): each takes its own taps and back key, and the icon beneath takes neither.
+// Taken twice, the back key on a story would both pass the story and leave the map.
+bool overlay_on_screen(const Game& g) {
+    return help_overlay_shown(g) || g.exists<campaign_overlay>();
+}
 } // namespace
 
 void instant_restart_button::on_create() {
@@ -27,20 +33,20 @@ void instant_restart_button::on_press() {
     // locked: the end-of-run cover and a new game lock every small button, and the icon
     // locks itself when it leaves. Taking hold then would let a tap during the end of a won
     // mission skip the results screen, and its progress with it, or start a second exit.
-    if (active != 3) corner_icon_parent::on_press();
+    // Beneath an overlay it takes no hold either, which a later release could act on.
+    if (active != 3 && !overlay_on_screen(g())) corner_icon_parent::on_press();
 }
 
 void instant_restart_button::leave() {
     Game& game = g();
-    if (game.count_kind(kinds::ultimate_cutscene) > 0 || help_on_screen(game) || !fade.shown())
-        return;
+    if (overlay_on_screen(game) || !fade.shown()) return;
     if (active == 1) {
         active = 3;
         // Leaving ends the wait for a second key: a lapse falling due in the same frame would
         // otherwise click over the fade and put `really` back to 0 while the icon leaves.
         set_timer(0, -1);
         GameState& st = game.st;
-        if (game.count_kind(kinds::mission_room_controller) > 0) {
+        if (game.exists<mission_room_parent>()) {
             st.mission_toggled = 0;
             game.save().write("score_section", "mission_toggled", 0);
             game.create<extra_exitter>(0, 0);
@@ -65,11 +71,9 @@ void instant_restart_button::on_release() { leave(); }
 
 void instant_restart_button::on_back_key() {
     Game& game = g();
-    // The ending's story screen blocks the key as it blocks the tap: counted up to 2 under it,
-    // the key would hide the icon for good and leave nothing that could ever leave the map.
-    if (help_on_screen(game) || game.count_kind(kinds::ultimate_cutscene) > 0 ||
-        leaving_screen(game) || !fade.shown())
-        return;
+    // An overlay blocks the key as it blocks the tap: counted up to 2 under the ending, the key
+    // would hide the icon for good and leave nothing that could ever leave the map.
+    if (overlay_on_screen(game) || leaving_screen(game) || !fade.shown()) return;
     // Locked: the icon locks itself when it leaves, and the end of a run locks it.
     if (active == 3) return;
     if (really < 2) really += 1;

@@ -15,8 +15,12 @@ void cope_with_sound(Game& g, int change) {
     if (mode == 2) {
         // The music goes on where it was paused, or starts if it is not playing.
         a.master_volume(1);
-        a.resume("soundtrack");
-        if (!a.playing("soundtrack")) g.play("soundtrack", 10, true);
+        // The boss's track plays in the main one's place from a boss's intro to the way back
+        // to the map: the main one waits until then.
+        if (!a.playing("boss_soundtrack")) {
+            a.resume("soundtrack");
+            if (!a.playing("soundtrack")) g.play("soundtrack", 10, true);
+        }
     } else {
         a.master_volume(mode == 1 ? 1 : 0);
         a.pause("soundtrack");

@@ -1,6 +1,6 @@
 #include "turn/start_button.hpp"
 
-#include "core/kind_names.hpp"
+#include "core/campaign_parents.hpp"
 #include "core/text.hpp"
 #include "engine/game.hpp"
 #include "shop/particles.hpp"
@@ -26,7 +26,7 @@ void start_button::on_create() {
 
 std::string start_button::current_caption() const {
     const GameState& st = g().st;
-    if (st.current_score == 0) return g().count_kind(kinds::campaign_button) > 0 ? "CLASSIC" : "GO!";
+    if (st.current_score == 0) return g().exists<campaign_button_parent>() ? "CLASSIC" : "GO!";
     if (st.situation < 2) return "NEXT";
     return std::string("+").append(whole(st.situation));
 }
@@ -60,8 +60,8 @@ void start_button::on_release() {
         if (active == 1) active = 0;
         return;
     }
-    Element* campaign = game.find_kind(kinds::campaign_button);
-    if (campaign && get_field(campaign, "active") == 1) {
+    campaign_button_parent* campaign = game.find<campaign_button_parent>();
+    if (campaign && campaign->active == 1) {
         active = 0;   // of two buttons held at once, the campaign button wins
         return;
     }
@@ -79,7 +79,7 @@ void start_button::on_release() {
         if (st.situation == 3) emit_particle(game, 2, cx, cy);
     }
     create_target_particles(game, x, y, target_number);
-    set_field(campaign, "animation_mode", 2);
+    if (campaign) campaign->fade.fade_out();
 }
 
 void start_button::on_destroy() {

@@ -1,6 +1,6 @@
 #include "turn/titles_painter.hpp"
 
-#include "core/kind_names.hpp"
+#include "core/campaign_parents.hpp"
 #include "core/text.hpp"
 #include "turn/score_painter.hpp"
 
@@ -9,8 +9,8 @@ namespace vel {
 void titles_painter::on_draw() {
     Game& game = g();
     white_centred(game, Font::usual_font, fade.level);
-    Element* campaign = game.find_kind(kinds::campaign_button);
-    if (campaign && get_field(campaign, "blinking") > 0) {
+    const campaign_button_parent* campaign = game.find<campaign_button_parent>();
+    if (campaign && campaign->blinking > 0) {
         // The gems still missing for the campaign, as one line centred on the canvas.
         Draw& d = game.draw;
         const std::string number = whole(100 - game.st.hard_currency);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include "campaign/table/lives.hpp"
 #include "core/palette.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
@@ -40,9 +41,13 @@ void create_values_initial(Game& g) {
         st.bar_type = s.read(sec, "bar_type", 0);
         st.tutorial = s.read(sec, "tutorial", 1);
         st.campaign_available = s.read(sec, "campaign_available", 0);
-        st.current_lives = s.read(sec, "current_lives", 7);
+        st.current_lives = whole_lives(s.read(sec, "current_lives", kMaxLives));
         st.mission_toggled = s.read(sec, "mission_toggled", 0);
-        st.saved_date = s.read(sec, "saved_date", g.now());
+        const double stored_date = s.read(sec, "saved_date", NAN);
+        st.saved_date = std::isfinite(stored_date) ? stored_date : g.now();
+        // With lives spent and no start of their clock, the clock starts now and is kept, so
+        // that it does not start again at every run.
+        if (!std::isfinite(stored_date) && st.current_lives < kMaxLives) s.write(sec, "saved_date", st.saved_date);
         st.tutorial50 = s.read(sec, "tutorial50", 1);
         st.tutorialhelp = s.read(sec, "tutorialhelp", 1);
         s.close();

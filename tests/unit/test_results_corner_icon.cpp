@@ -7,6 +7,9 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include "campaign/cutscene.hpp"
+#include "campaign/help_cutscene.hpp"
+#include "campaign/ultimate_cutscene.hpp"
 #include "core/covers.hpp"
 #include "core/exiter_to_campaign.hpp"
 #include "core/instant_restart_button.hpp"
@@ -67,6 +70,15 @@ struct CornerIcon : ::testing::Test {
         EXPECT_TRUE(level_is(i->fade.level, 0.25));
         EXPECT_EQ(i->fade.mode, 0);
         return i;
+    }
+    // The campaign map with the progress at `progress`, its own corner icon fully shown.
+    instant_restart_button* go_to_map(int progress) {
+        g.st.current_mission = progress;
+        g.st.selected_mission = progress == 77 ? 76 : progress;
+        g.goto_room_now(RoomId::Mission_Room);
+        h.frames(5);
+        EXPECT_TRUE(level_is(icon()->fade.level, 0.25));
+        return icon();
     }
     // Another screen: its controller stands in for the one that screen will have.
     void go_to(RoomId room, const char* controller) {
@@ -174,7 +186,7 @@ TEST_F(CornerIcon, TwoBackKeysWithinAHundredFramesLeaveTheRun) {
         back_key();
         EXPECT_EQ(exits(), 1);
         EXPECT_EQ(clicks(), c0 + 1);
-        ASSERT_TRUE(h.run_until([&] { return g.find<instant_restart_button>() == nullptr; }, 12)) << c.mission;
+        ASSERT_TRUE(h.run_until([&] { return exits() == 0; }, 12)) << c.mission;   // the next screen
         EXPECT_EQ(g.room(), c.to);
         EXPECT_EQ(g.st.mission_toggled, c.mission);   // only the campaign map leaves mission mode
         if (c.to == RoomId::Main_Room) {
@@ -224,16 +236,16 @@ TEST_F(CornerIcon, ATapLeavesAtOnceButOnlyAFullTapOnAShownIcon) {
 
 TEST_F(CornerIcon, OnTheCampaignMapOneBackKeyOrATapLeavesMissionMode) {
     for (bool by_key : {true, false}) {
-        go_to(RoomId::Mission_Room, "mission_room_controller");
         g.st.mission_toggled = 1;
         g.save().write("score_section", "mission_toggled", 1);
-        auto* i = make_icon();
+        auto* i = go_to_map(5);
+        const int c0 = clicks();
         if (by_key) back_key(); else h.tap(i);
         EXPECT_EQ(g.st.mission_toggled, 0) << by_key;
         EXPECT_EQ(g.save().read("score_section", "mission_toggled", -1), 0) << by_key;
         EXPECT_EQ(g.count<extra_exitter>(), 1);
         EXPECT_EQ(g.count<exiter_to_campaign>(), 0);
-        EXPECT_GT(clicks(), 0);
+        EXPECT_EQ(clicks(), c0 + 1);
         // The fade to the title screen began in the frame of the key or tap.
         h.frames(3);
         EXPECT_EQ(g.room(), RoomId::Mission_Room);
@@ -386,20 +398,32 @@ TEST_F(CornerIcon, TheHelpOverlayHidesItAndTakesItsTapsAndKeys) {
     EXPECT_EQ(clicks(), 1);
 }
 
-TEST_F(CornerIcon, TheWaitingAndEndingScreensTakeItsTapsButLeaveItDrawn) {
-    for (const char* screen : {"help_cutscene", "ultimate_cutscene"}) {
-        go_to(RoomId::Mission_Room, "mission_room_controller");
-        auto* i = make_icon();
-        g.create<stand_in>(0, 0, screen);
-        h.frames(1);
-        EXPECT_EQ(drawn_frame(), 3) << screen;
-        const int c0 = clicks();
+// Every layer of the map takes its own taps and back key: the story screen and a boss's intro,
+// the ending, the wait for lives. The icon beneath takes neither, so a back key on a story
+// passes the story and does not also leave the map (and mission mode) behind it.
+TEST_F(CornerIcon, TheMapsLayersTakeItsTapsAndBackKeys) {
+    struct Case { const char* layer; int selection; };
+    for (const Case& c : {Case{"story", 11}, Case{"boss intro", 10}, Case{"ending", 77}, Case{"wait", 5}}) {
+        SCOPED_TRACE(c.layer);
+        g.st.mission_toggled = 1;
+        auto* i = go_to_map(77);
+        g.st.selected_mission = c.selection;
+        if (std::string(c.layer) == "wait") {
+            g.create<help_cutscene>(0, 0);
+        } else if (std::string(c.layer) == "ending") {
+            g.create<ultimate_cutscene>(0, 0);
+        } else {
+            g.create<cutscene>(0, 0);
+        }
+        h.frames(30);   // the layer fully shown
+        EXPECT_EQ(drawn_frame(), 3);   // still drawn, beneath the layer
         h.tap(i);
+        EXPECT_EQ(exits(), 0);
+        EXPECT_EQ(i->active, 0);
         back_key();
-        EXPECT_EQ(clicks(), c0) << screen;
-        EXPECT_EQ(exits(), 0) << screen;
-        EXPECT_EQ(i->really, 0) << screen;
-        EXPECT_EQ(drawn_frame(), 3) << screen;
+        EXPECT_EQ(exits(), 0);
+        EXPECT_EQ(i->really, 0);
+        EXPECT_EQ(g.st.mission_toggled, 1);
     }
 }
 

@@ -2,22 +2,13 @@
 // lacks gems, the gems still missing and " GEMS LEFT" centred together as one line.
 #include <gtest/gtest.h>
 
+#include "campaign/campaign_button.hpp"
 #include "core/buttons.hpp"
 #include "headless_game.hpp"
 #include "turn/start_button.hpp"
 
 namespace vel {
 namespace {
-
-// The campaign button arrives with the campaign screens; the title knows it by its name
-// and its blink counter.
-class blinking_campaign_button : public Element {
-public:
-    const char* kind() const override { return "campaign_button"; }
-    bool tappable() const override { return false; }
-    void fields(FieldVisitor& v) override { v.field("blinking", blinking); }
-    double blinking = 0;
-};
 
 const DrawnText* drawn(const Game& g, const std::string& text) {
     for (const DrawnText& t : g.draw.texts())
@@ -27,17 +18,16 @@ const DrawnText* drawn(const Game& g, const std::string& text) {
 
 TEST(Title, GemsLeftWhileTheCampaignButtonBlinks) {
     test::HeadlessGame h("title");
+    test::write_text(h.dir + "/savedata.ini", "[score_section]\ntutorial=0\nhard_currency=40\n");
     h.start();
     h.frames(30);
     Game& g = *h.game;
-    ASSERT_NE(drawn(g, "VELMORA"), nullptr);
+    auto* campaign = g.find<campaign_button>();
+    ASSERT_NE(campaign, nullptr);
+    ASSERT_NE(drawn(g, "VELMORA"), nullptr) << "a campaign button that does not blink changes nothing";
 
-    g.st.hard_currency = 40;
-    auto* campaign = g.create<blinking_campaign_button>(0, 0);
-    h.frames(1);
-    EXPECT_NE(drawn(g, "VELMORA"), nullptr) << "a campaign button that does not blink changes nothing";
-
-    campaign->blinking = 3;
+    h.tap(campaign);   // 40 gems: refused
+    ASSERT_TRUE(h.run_until([&] { return campaign->blinking > 0; }, 10));
     h.frames(1);
     EXPECT_EQ(drawn(g, "VELMORA"), nullptr);
     const DrawnText* number = drawn(g, "60");

@@ -1,0 +1,210 @@
+#include "campaign/mission_room_controller.hpp"
+
+#include <algorithm>
+#include "campaign/cheat_code.hpp"
+#include "campaign/cutscene.hpp"
+#include "campaign/map_texts.hpp"
+#include "campaign/mission.hpp"
+#include "campaign/mission_button.hpp"
+#include "campaign/table/missions.hpp"
+#include "campaign/ultimate_cutscene.hpp"
+#include "campaign/zone_sign.hpp"
+#include "core/covers.hpp"
+#include "core/instant_restart_button.hpp"
+#include "core/palette.hpp"
+#include "core/scaling.hpp"
+#include "core/text.hpp"
+
+namespace vel {
+
+namespace {
+// The gem count's line at the top right, the line on which a refill's price arrives.
+constexpr double kGemsY = 20;
+}
+
+double needed_score_for(int n) { return static_cast<double>((n - 1) / 11 * 10); }
+
+void start_campaign_map(Game& g) {
+    g.create<mission_room_controller>(0, 0);
+    g.create<beginner>(0, 0);
+}
+
+void mission_room_controller::fields(FieldVisitor& v) {
+    v.field("current_progress", current_progress);
+    v.field("mouse_position", mouse_position);
+    v.field("mouse_initial_position", mouse_initial_position);
+    v.field("lives0", lives0);
+    v.field("needed_score", needed_score);
+    v.field("dragging", dragging);
+    v.field("title_box_boarder", title_box_boarder);
+    v.field("title_box_y", title_box_y);
+    v.field("briefing_gap", briefing_gap);
+    v.field("briefing_y", briefing_y);
+    v.field("briefing_underline_y", briefing_underline_y);
+    v.field("vertical_line_length", vertical_line_length);
+}
+
+void mission_room_controller::build() {
+    Game& game = g();
+    GameState& st = game.st;
+    for (auto* box : game.all<mission>()) box->destroy();
+    do_scaling(game);
+    game.create<beginner>(0, 0);
+    st.mission_length = 330;
+    st.map_height = 100;
+    st.max_mission = st.selected_mission;
+    st.text_gap = 165;
+    current_progress = 0;
+    lives0 = st.current_lives;
+    mouse_position = mouse_initial_position = 0;
+    dragging = 0;
+    // The selection in the middle, its predecessors to the left as far as the screen shows.
+    const double mid = st.view_width / 2;
+    for (int i = 0; mid + 300 - st.mission_length * i > 0; ++i) {
+        const int n = static_cast<int>(st.selected_mission) - i;
+        if (n < 0) break;
+        create_mission_box(game, n, mid - st.mission_length * i);
+        st.min_mission = n;
+    }
+    if (!game.exists<mission_button>()) game.create<mission_button>(0, 0);
+    if (!game.exists<instant_restart_button>()) game.create<instant_restart_button>(0, 0);
+    if (!game.exists<cheat_code>()) game.create<cheat_code>(0, 0);
+    if (st.pallete == 13 && st.bar_type == 1) st.bar_type = 0;
+    // A story reached as the progress (the boss before it beaten) is told at once, under a
+    // veil that thins.
+    const int sel = clamp_mission(st.selected_mission);
+    if (is_story_entry(clamp_mission(st.current_mission)) && is_story_entry(sel)) {
+        if (sel < kMissionCount - 1) {
+            auto* story = game.create<cutscene>(0, 0);
+            story->fade.level = 1;
+            story->animation_var2 = 2;
+            story->animation_mode2 = 2;
+        } else {
+            game.create<ultimate_cutscene>(0, 0)->screen.level = 1;
+        }
+    }
+    update_lock();
+}
+
+void mission_room_controller::update_lock() {
+    GameState& st = g().st;
+    needed_score = needed_score_for(clamp_mission(st.selected_mission));
+    st.mission_allowance = st.best_score >= needed_score ? 1 : 0;
+}
+
+void mission_room_controller::on_room_end() { g().draw.release_textures_requested = true; }
+
+void mission_room_controller::on_press_anywhere() {
+    const double py = g().pointer_y();
+    if (g().exists<cutscene>() || py <= kDragTop || py >= kDragBottom) return;
+    dragging = 1;
+    current_progress = 0;
+    mouse_position = mouse_initial_position = g().pointer_x();
+}
+
+void mission_room_controller::on_hold_anywhere() {
+    // Only a drag that began in the band moves the chain, and only while it stays there: a
+    // press on the button that slides up into the band is no drag.
+    const double py = g().pointer_y();
+    if (dragging != 1 || g().exists<cutscene>() || py <= kDragTop || py >= kDragBottom) return;
+    mouse_position = g().pointer_x();
+    if (mouse_position != mouse_initial_position) {
+        current_progress += mouse_position - mouse_initial_position;
+        mouse_initial_position = mouse_position;
+    }
+}
+
+void mission_room_controller::on_draw() {
+    Game& game = g();
+    Draw& d = game.draw;
+    const double W = game.st.view_width;
+    d.set_alpha(1);
+    do_colors(game);
+    fill_canvas(game);
+    // The band behind the chain, darker, between two white lines.
+    d.set_color({0, 0, 0});
+    d.set_alpha(0.25);
+    d.rect(0, kBandTop, W, kBandBottom);
+    d.set_alpha(1);
+    d.set_color({255, 255, 255});
+    d.rect(0, kBandTop - 3, W, kBandTop);
+    d.rect(0, kBandBottom, W, kBandBottom + 3);
+    draw_title();
+    if (game.st.mission_allowance == 1) draw_task();
+    else draw_lock();
+    if (lives0 == 0) draw_gems();
+    d.set_alpha(1);
+}
+
+void mission_room_controller::draw_title() {
+    Game& game = g();
+    Draw& d = game.draw;
+    const GameState& st = game.st;
+    const std::string title = map_title(st, clamp_mission(st.selected_mission));
+    d.set_font(Font::mission_font);
+    const double tw = d.text_width(title), th = d.text_height(title);
+    const double pad = 14, b = title_box_boarder;
+    const double cx = st.view_width / 2, cy = kBandTop + title_box_y;
+    const double x1 = cx - tw / 2 - pad - b, x2 = cx + tw / 2 + pad + b;
+    const double y1 = cy - th / 2 - pad / 2 - b, y2 = cy + th / 2 + pad / 2 + b;
+    d.set_color({255, 255, 255});
+    d.rect(x1, y1, x2, y2);
+    do_colors(game);
+    d.rect(x1 + b, y1 + b, x2 - b, y2 - b);
+    white_centred(game, Font::mission_font, 1);
+    d.text(cx, cy, title);
+}
+
+void mission_room_controller::draw_task() {
+    Game& game = g();
+    Draw& d = game.draw;
+    const GameState& st = game.st;
+    const int sel = clamp_mission(st.selected_mission);
+    const double cx = st.view_width / 2;
+    white_centred(game, Font::mission_font, 1);
+    d.text(cx, briefing_y, map_task(st.mission_type[sel], st.mission_target[sel]));
+    // A white line under the task, and one down from its middle between the two stats.
+    const double half = briefing_gap + 130;
+    d.rect(cx - half, briefing_underline_y, cx + half, briefing_underline_y + 4);
+    d.rect(cx - 2, briefing_underline_y, cx + 2, briefing_underline_y + vertical_line_length);
+    const double icon_y = briefing_underline_y + 70, number_y = briefing_underline_y + 150;
+    d.sprite(assets::mission_sprites, 5, cx - briefing_gap, icon_y);
+    d.sprite(assets::mission_sprites, 6, cx + briefing_gap, icon_y);
+    const MapStats stats = map_stats(st, sel);
+    white_centred(game, Font::usual_font, 1);
+    d.text(cx - briefing_gap, number_y, stats.target);
+    d.text(cx + briefing_gap, number_y, stats.power);
+}
+
+void mission_room_controller::draw_lock() {
+    Game& game = g();
+    Draw& d = game.draw;
+    const double W = game.st.view_width, cx = W / 2;
+    // The lower part of the screen is closed.
+    d.set_alpha(1);
+    do_colors(game);
+    d.rect(0, kBandBottom + 3, W, 1280);
+    // The sign over the closed part, and what opens it.
+    draw_zone_sign(game, cx, 560, needed_score, 1);
+    white_centred(game, Font::title_font, 1);
+    d.text_ext(cx, 800, "SCORE " + whole(needed_score) + "#IN CLASSIC MODE#TO CONTINUE", 80, 700);
+    d.sprite(assets::currency_sprite, 0, cx, 1120);
+}
+
+void mission_room_controller::draw_gems() {
+    Game& game = g();
+    Draw& d = game.draw;
+    const double W = game.st.view_width;
+    const std::string gems = whole(game.st.hard_currency);
+    d.set_font(Font::small_font);
+    const double tw = d.text_width(gems);
+    // The gem icon before the count; a refill's price slides in just left of the icon.
+    d.sprite(assets::chalice_sprite, 5, W - tw - 46, kGemsY - sheet_h(assets::chalice_sprite) / 2);
+    d.set_color({255, 255, 255});
+    d.set_alpha(1);
+    d.set_halign(HAlign::right);
+    d.set_valign(VAlign::middle);
+    d.text(W - 6, kGemsY, gems);
+}
+
+} // namespace vel
