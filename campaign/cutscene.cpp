@@ -1,6 +1,7 @@
 #include "campaign/cutscene.hpp"
 
 #include <algorithm>
+#include "campaign/mission.hpp"
 #include "campaign/mission_room_controller.hpp"
 #include "campaign/missionboss_shower.hpp"
 #include "campaign/table/missions.hpp"
@@ -127,6 +128,9 @@ void cutscene::on_back_key() {
     // would keep the next win from counting), and the map starts again.
     pass_story();
     game.play("button_click");
+    // The old chain goes at once: the box in the middle would take the selection back before
+    // the new map is built.
+    for (auto* box : game.all<mission>()) box->destroy();
     game.goto_room(RoomId::Mission_Room);
 }
 

@@ -18,7 +18,9 @@ LivesClock lives_clock(double minutes) {
     // A clock read before it started waits the whole time; one read days later is simply over
     // (held to a range in which the arithmetic below stays exact).
     minutes = std::clamp(minutes, 0.0, 1e7);
-    c.overall_span = std::ceil(kLivesWaitMinutes - minutes);
+    // Date-times are days, so a span of whole minutes comes back a hair off: within a
+    // millionth of a minute it counts as whole.
+    c.overall_span = std::ceil(kLivesWaitMinutes - minutes - 1e-6);
     const long left = static_cast<long>(std::max(0.0, c.overall_span));
     c.hour_span = static_cast<double>(left / 60);
     c.minute_span = static_cast<double>(left % 60);
