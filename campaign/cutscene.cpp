@@ -139,7 +139,8 @@ void cutscene::draw_boss(double alpha) {
     if (sel <= 3) return;   // the first story comes before any boss
     // The boss beaten just before this story, in its second pose, leaning back.
     const int frame = (sel / 11) * 2 - 1;
-    g().draw.sprite(assets::boss_sprite, frame, g().st.view_width - 90, 1170, 1, 1, 45, alpha);
+    // At 0.6 of its size it stands whole in the corner, turned on its back.
+    g().draw.sprite(assets::boss_sprite, frame, g().st.view_width - 90, 1170, 0.6, 0.6, 45, alpha);
 }
 
 void cutscene::on_draw() {

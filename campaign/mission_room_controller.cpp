@@ -121,9 +121,19 @@ void mission_room_controller::on_draw() {
     d.set_alpha(1);
     do_colors(game);
     fill_canvas(game);
-    // The band behind the chain, darker, between two white lines.
-    d.set_color({0, 0, 0});
-    d.set_alpha(0.25);
+    // The band behind the chain, darker, between two white lines, so that the boxes and links
+    // in the scheme's colour stand out on it. A scheme too dark to darken (the black one, the
+    // graphite one) has its band lightened instead.
+    Color scheme{0, 0, 0};
+    scheme_color(game.st.pallete, scheme);
+    const double luma = 0.299 * scheme.r + 0.587 * scheme.g + 0.114 * scheme.b;
+    if (luma < 50) {
+        d.set_color({255, 255, 255});
+        d.set_alpha(0.14);
+    } else {
+        d.set_color({0, 0, 0});
+        d.set_alpha(0.25);
+    }
     d.rect(0, kBandTop, W, kBandBottom);
     d.set_alpha(1);
     d.set_color({255, 255, 255});
