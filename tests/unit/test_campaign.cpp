@@ -11,6 +11,7 @@
 #include "campaign/campaign_button.hpp"
 #include "campaign/cutscene.hpp"
 #include "campaign/help_cutscene.hpp"
+#include "campaign/mission.hpp"
 #include "campaign/map_texts.hpp"
 #include "campaign/mission_button.hpp"
 #include "campaign/mission_room_controller.hpp"
@@ -99,6 +100,44 @@ TEST(CampaignMap, TitlesTasksAndStats) {
     EXPECT_STREQ(boss_name_of(10), "Lenalpha");
     EXPECT_STREQ(boss_name_of(76), "Goromega");
     EXPECT_STREQ(boss_name_of(11), "Noone");
+}
+
+// Every story screen: its text, and after the first chapter the boss just beaten, in its
+// second pose, leaning back in the corner; a tap passes it and rebuilds the map on the next
+// entry.
+TEST(StoryScreens, EachStoryWithTheBossBeatenBeforeIt) {
+    test::HeadlessGame h("stories");
+    test::write_text(h.dir + "/savedata.ini", "[score_section]\ntutorial=0\ncurrent_mission=70\nbest_score=60\n");
+    h.start();
+    Game& g = *h.game;
+    const std::pair<int, int> stories[] = {{0, -1}, {11, 1}, {22, 3}, {33, 5}, {44, 7}, {55, 9}, {66, 11}};
+    for (auto [n, boss_frame] : stories) {
+        SCOPED_TRACE(n);
+        g.st.current_mission = 70;
+        g.st.selected_mission = n;
+        g.goto_room_now(RoomId::Mission_Room);
+        h.frames(10);
+        h.tap(g.find<mission_button>());   // TELL
+        auto* story = g.find<cutscene>();
+        ASSERT_NE(story, nullptr);
+        ASSERT_TRUE(h.run_until([&] { return story->fade.shown(); }, 30));
+        h.frames(1);
+        int drawn = 0, boss = -1;
+        for (const DrawCmd& c : g.draw.list().cmds) {
+            if (c.type == DrawCmd::Type::Text && c.text == g.st.mission_name[n]) drawn += 1;
+            if (c.type == DrawCmd::Type::Sprite && c.sheet == assets::boss_sprite) {
+                boss = c.frame;
+                EXPECT_EQ(c.angle, 45);
+                EXPECT_EQ(c.x1, g.st.view_width - 90);
+            }
+        }
+        EXPECT_EQ(drawn, 1);
+        EXPECT_EQ(boss, boss_frame);
+        h.tap(story);
+        EXPECT_EQ(g.st.selected_mission, n + 1);
+        EXPECT_EQ(g.st.current_mission, 70);
+        EXPECT_EQ(g.find<mission>()->mission_number, n + 1);
+    }
 }
 
 // The wait for lives reads the clock as it opens: just as the lives come back it says so
