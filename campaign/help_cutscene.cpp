@@ -9,10 +9,7 @@ namespace vel {
 
 void help_cutscene::fields(FieldVisitor& v) {
     fade.fields(v);
-    v.field("overall_span", clock.overall_span);
-    v.field("hour_span", clock.hour_span);
-    v.field("minute_span", clock.minute_span);
-    v.field("gem_span", clock.gem_span);
+    clock.fields(v);
 }
 
 void help_cutscene::on_create() {

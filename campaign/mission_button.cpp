@@ -21,11 +21,7 @@ constexpr int kBlinkFrames = 10;
 void mission_button::fields(FieldVisitor& v) {
     ButtonBase::fields(v);
     v.field("blinking", blinking);
-    v.field("overall_span", clock.overall_span);
-    v.field("hour_span", clock.hour_span);
-    v.field("minute_span", clock.minute_span);
-    v.field("minute_span_string", clock.minute_span_string);
-    v.field("gem_span", clock.gem_span);
+    clock.fields(v);
 }
 
 void mission_button::place() {

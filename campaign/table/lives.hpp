@@ -3,6 +3,7 @@
 // seven come back together 239 minutes after the first of a full set was spent, or at once
 // for 50 to 97 gems.
 #include <string>
+#include "engine/fields.hpp"
 
 namespace vel {
 
@@ -22,6 +23,13 @@ struct LivesClock {
     double minute_span = 59;
     std::string minute_span_string = "59";     // two wide, a leading 0 (3:05)
     double gem_span = 97;                      // the price of seven lives now
+    void fields(FieldVisitor& v) {
+        v.field("overall_span", overall_span);
+        v.field("hour_span", hour_span);
+        v.field("minute_span", minute_span);
+        v.field("minute_span_string", minute_span_string);
+        v.field("gem_span", gem_span);
+    }
 };
 // The clock `minutes` (with fractions) after it started: 3:59 and 97 gems at first, the price
 // falling by 2 every 5 minutes to 50 once 122 minutes or less are left. A wait that is over
