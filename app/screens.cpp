@@ -35,7 +35,6 @@ void install_rooms(Game& g) {
         case RoomId::Help_Room:
             game.create<extras_controller>(0, 0);
             break;
-        case RoomId::Mission_Room:
         case RoomId::count:
             break;
         }
