@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 #include "assets/assets.hpp"
+#include "engine/printable.hpp"
 
 namespace vel {
 
@@ -64,8 +65,8 @@ bool write_wav(const std::vector<std::int16_t>& pcm, const std::string& path) {
 int export_assets(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir)) {
-        std::fprintf(stderr, "export-assets: cannot create %s\n", dir.c_str());
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(stderr, "%s\n", printable("export-assets: cannot create " + dir).c_str());
         return 1;
     }
     const std::filesystem::path base(dir);
@@ -76,7 +77,7 @@ int export_assets(const std::string& dir) {
         for (int frame = 0; frame < info.frames; ++frame) {
             const std::string path = (base / (std::string(info.name) + "_" + std::to_string(frame) + ".png")).string();
             if (!write_png(assets::sprite_svg(sheet, frame), w, h, path)) {
-                std::fprintf(stderr, "export-assets: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+                std::fprintf(stderr, "%s\n", printable("export-assets: cannot write " + path + ": " + SDL_GetError()).c_str());
                 return 1;
             }
         }
@@ -84,7 +85,7 @@ int export_assets(const std::string& dir) {
     for (const std::string& name : assets::sound_names()) {
         const std::string path = (base / (name + ".wav")).string();
         if (!write_wav(assets::synthesize(name, kRate), path)) {
-            std::fprintf(stderr, "export-assets: cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "%s\n", printable("export-assets: cannot write " + path).c_str());
             return 1;
         }
     }

@@ -4,12 +4,23 @@
 #include <cstdio>
 #include <string>
 #include "engine/fields.hpp"
+#include "engine/printable.hpp"
 
 namespace vel::json {
 
+// A JSON string. Text that is not UTF-8 (a hand-edited save, say) cannot stand in JSON as
+// it is: each such byte is written as \u00XX, its value, so the dump stays valid and shows it.
 inline std::string str(const std::string& s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = utf8_length_at(s, i);
+        if (n > 1) {
+            out.append(s, i, n);
+            i += n;
+            continue;
+        }
+        ++i;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -17,7 +28,7 @@ inline std::string str(const std::string& s) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20) { char b[8]; std::snprintf(b, sizeof b, "\\u%04x", c); out += b; }
+            if (c < 0x20 || n == 0) { char b[8]; std::snprintf(b, sizeof b, "\\u%04x", c); out += b; }
             else out += static_cast<char>(c);
         }
     }

@@ -1,17 +1,24 @@
 // VELMORA: stop the bar at the target.
 #include <iostream>
 #include "app/run.hpp"
+#include "engine/printable.hpp"
 #include "version.hpp"
 
 int main(int argc, char** argv) {
     vel::Options o;
     std::string err;
     if (!vel::parse_options(argc, argv, o, err)) {
-        if (!err.empty()) std::cerr << "velmora: " << err << "\n";
-        std::cerr << "usage: velmora [--headless] [--script FILE] [--save-dir DIR] [--device desktop|android|ios]\n"
-                     "               [--display WxH] [--dump FILE] [--record FILE] [--export-assets DIR]\n"
-                     "       velmora --version\n";
-        return err.empty() ? 0 : 2;
+        static const char* const usage =
+            "usage: velmora [--headless] [--script FILE] [--save-dir DIR] [--device desktop|android|ios]\n"
+            "               [--display WxH] [--dump FILE] [--record FILE] [--export-assets DIR]\n"
+            "       velmora --version\n";
+        if (err.empty()) {   // --help
+            std::cout << usage;
+            return std::cout.flush() ? 0 : 1;
+        }
+        // The error on one line first, whatever bytes the option held; then how to ask.
+        std::cerr << vel::printable("velmora: " + err) << "\n" << usage;
+        return 2;
     }
     if (o.version) {
         std::cout << "velmora " << vel::version << "\n";

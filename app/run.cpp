@@ -14,10 +14,12 @@
 #define VELMORA_HAS_EXPORT 1
 #endif
 #include "app/host.hpp"
+#include "app/numbers.hpp"
 #include "app/screens.hpp"
 #include "app/script.hpp"
 #include "app/web.hpp"
 #include "engine/game.hpp"
+#include "engine/printable.hpp"
 #include "platform/headless/recording.hpp"
 #include "platform/headless/screenshot.hpp"
 #include "platform/raster/ttf_metrics.hpp"
@@ -253,10 +255,10 @@ void configure(Game& g, const Options& o, bool headless) {
 }
 
 int run_script(Host& host, const Options& o) {
-    bool ok;
-    auto lines = ScriptRunner::read_file(o.script, ok);
-    if (!ok) {
-        std::cerr << "script line 0: " << o.script << ": cannot read the script" << std::endl;
+    std::vector<std::string> lines;
+    std::string why;
+    if (!ScriptRunner::read_file(o.script, lines, why)) {
+        std::cerr << printable("script line 0: " + o.script + ": cannot read the script: " + why) << std::endl;
         return 2;
     }
     if (!o.dump.empty()) std::ofstream(o.dump, std::ios::trunc);
@@ -292,14 +294,25 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
         } else if (a == "--display") {
             std::string s;
             if (!value(s)) return false;
-            if (std::sscanf(s.c_str(), "%dx%d", &o.display_w, &o.display_h) != 2 || o.display_w <= 0 || o.display_h <= 0) {
-                err = "--display takes WxH, for example 720x1280";
+            const size_t x = s.find('x');
+            const auto w = read_number(s.substr(0, x), kDisplaySide);
+            const auto h = x == std::string::npos ? std::nullopt : read_number(s.substr(x + 1), kDisplaySide);
+            if (!w || !h) {
+                err = "--display takes WxH, each side " + describe(kDisplaySide) + ", for example 720x1280; found " + s;
                 return false;
             }
+            o.display_w = static_cast<int>(*w);
+            o.display_h = static_cast<int>(*h);
         } else if (a == "--frames") {
             std::string s;
             if (!value(s)) return false;
-            o.max_frames = std::atol(s.c_str());
+            constexpr NumberRange kFrameLimit{0, kExactWhole, true};
+            const auto n = read_number(s, kFrameLimit);
+            if (!n) {
+                err = "--frames takes " + describe(kFrameLimit) + "; found " + s;
+                return false;
+            }
+            o.max_frames = static_cast<long>(*n);
         } else if (a == "--help" || a == "-h") {
             err = "";
             return false;
@@ -330,14 +343,14 @@ int run(const Options& opts) {
     std::filesystem::create_directories(o.save_dir, ec);
 
     if (SDL_Init(SDL_INIT_EVENTS) != 0 && !o.headless) {
-        std::cerr << "velmora: " << SDL_GetError() << std::endl;
+        std::cerr << printable(std::string("velmora: ") + SDL_GetError()) << std::endl;
         return 3;
     }
     int rc = 0;
     {
         TtfMetrics metrics;
         if (!metrics.ok()) {
-            std::cerr << "velmora: " << metrics.error() << std::endl;
+            std::cerr << printable("velmora: " + metrics.error()) << std::endl;
             return 3;
         }
         if (o.headless) {
@@ -351,7 +364,7 @@ int run(const Options& opts) {
             configure(host.game(), o, false);
             std::string err;
             if (!host.open(o, err)) {
-                std::cerr << "velmora: cannot open the window: " << err << std::endl;
+                std::cerr << printable("velmora: cannot open the window: " + err) << std::endl;
                 return 3;
             }
             if (!o.script.empty()) {

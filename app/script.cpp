@@ -1,6 +1,10 @@
 #include "app/script.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -10,8 +14,10 @@
 #include <sstream>
 #include "app/host.hpp"
 #include "app/json.hpp"
+#include "app/numbers.hpp"
 #include "engine/game.hpp"
 #include "engine/ini.hpp"
+#include "engine/printable.hpp"
 #include "engine/save_file.hpp"
 #include "platform/headless/recording.hpp"
 
@@ -57,17 +63,18 @@ std::vector<std::string> tokenize(const std::string& line) {
     return out;
 }
 
-bool parse_number(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+bool is_number(const std::string& s) { return read_number(s, kAnyNumber).has_value(); }
+
+// The one way a word becomes a number: within the range its use can hold, or the line stops.
+double number_arg(const std::string& word, const NumberRange& range, const std::string& what) {
+    const std::optional<double> v = read_number(word, range);
+    if (!v) fail(2, "expected a number for " + what + " (" + describe(range) + "), found " + word);
+    return *v;
 }
 
-double number_arg(const std::vector<std::string>& t, size_t i, const char* what) {
-    double v;
-    if (i >= t.size() || !parse_number(t[i], v)) fail(2, std::string("expected a number for ") + what);
-    return v;
+double number_arg(const std::vector<std::string>& t, size_t i, const NumberRange& range, const std::string& what) {
+    if (i >= t.size()) fail(2, "expected a number for " + what + " (" + describe(range) + "), found nothing");
+    return number_arg(t[i], range, what);
 }
 
 bool is_quoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
@@ -80,10 +87,7 @@ void split_index(const std::string& tok, std::string& name, int& index) {
     size_t b = tok.find('[');
     if (b != std::string::npos && tok.back() == ']') {
         name = tok.substr(0, b);
-        double v;
-        if (!parse_number(tok.substr(b + 1, tok.size() - b - 2), v) || v < 0 || v != std::floor(v))
-            fail(2, "bad index in " + tok);
-        index = static_cast<int>(v);
+        index = static_cast<int>(number_arg(tok.substr(b + 1, tok.size() - b - 2), kCount, "the index in " + tok));
     }
 }
 
@@ -97,18 +101,40 @@ bool key_by_name(const std::string& s, Key& k) {
     return true;
 }
 
-// "2026-12-22 13:05[:30]" as the game's date-time number (days since 1899-12-30, UTC).
+// The parts of "2026-12-22" or "13:05:30" between `sep`, each of digits only.
+std::vector<int> date_parts(const std::string& text, char sep) {
+    std::vector<int> parts;
+    size_t from = 0;
+    while (true) {
+        const size_t to = std::min(text.find(sep, from), text.size());
+        const std::string part = text.substr(from, to - from);
+        if (part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos) return {};
+        parts.push_back(std::stoi(part));
+        if (to == text.size()) return parts;
+        from = to + 1;
+    }
+}
+
+int days_in_month(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+
+// "2026-12-22 13:05[:30]" as the game's date-time number (days since 1899-12-30, UTC), for a
+// date that exists in the years 1 to 9999.
 bool parse_datetime(const std::string& date, const std::string& time, double& out) {
-    int y, mo, d, h, mi, s = 0;
-    if (std::sscanf(date.c_str(), "%d-%d-%d", &y, &mo, &d) != 3) return false;
-    int n = std::sscanf(time.c_str(), "%d:%d:%d", &h, &mi, &s);
-    if (n < 2) return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60) return false;
+    const std::vector<int> d = date_parts(date, '-'), t = date_parts(time, ':');
+    if (d.size() != 3 || (t.size() != 2 && t.size() != 3)) return false;
+    int y = d[0];
+    const int mo = d[1], day = d[2], h = t[0], mi = t[1], s = t.size() == 3 ? t[2] : 0;
+    if (y < 1 || mo < 1 || mo > 12 || day < 1 || day > days_in_month(y, mo)) return false;
+    if (h > 23 || mi > 59 || s > 60) return false;
     // Days from the civil date (proleptic Gregorian), then shifted to 1899-12-30.
     y -= mo <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long era = y / 400;
     const long yoe = y - era * 400;
-    const long doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const long days_since_1970 = era * 146097 + doe - 719468;
     out = kUnixEpochDays + days_since_1970 + (h * 3600 + mi * 60 + s) / kSecondsPerDay;
@@ -119,16 +145,46 @@ bool parse_datetime(const std::string& date, const std::string& time, double& ou
 
 ScriptRunner::ScriptRunner(Host& host, std::string dump_path) : host_(host), dump_path_(std::move(dump_path)) {}
 
-std::vector<std::string> ScriptRunner::read_file(const std::string& path, bool& ok) {
+std::vector<std::string> ScriptRunner::split_lines(std::string_view text) {
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::string_view l = text.substr(0, end);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        lines.emplace_back(l);
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
     return lines;
+}
+
+bool ScriptRunner::read_file(const std::string& path, std::vector<std::string>& lines, std::string& why) {
+    // A pipe is fine (a script written by another program as it goes); a folder is not.
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(std::u8string(path.begin(), path.end())), ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = errno ? std::strerror(errno) : "cannot open it";
+        return false;
+    }
+    std::string text;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            why = "it is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        why = errno ? std::strerror(errno) : "a read failed";
+        return false;
+    }
+    lines = split_lines(text);
+    return true;
 }
 
 void ScriptRunner::run_frame() {
@@ -216,10 +272,9 @@ public:
         if (i >= t.size()) fail(2, "missing right side");
         const std::string& w = t[i];
         Value v;
-        double n;
         if (is_quoted(w)) { ++i; v.t = Value::T::Str; v.s = unquote(w); return v; }
         if (w == "none") { ++i; return v; }
-        if (parse_number(w, n)) { ++i; v.t = Value::T::Num; v.n = n; return v; }
+        if (auto n = parse_number(w)) { ++i; v.t = Value::T::Num; v.n = *n; return v; }
         return left(t, i);
     }
 
@@ -298,18 +353,20 @@ struct ScriptRunner::Line {
     void words(size_t lo, size_t hi) const {
         if (t.size() - 1 < lo || t.size() - 1 > hi) fail(2, "wrong number of words for " + word());
     }
-    double number(size_t i, const char* what) const { return number_arg(t, i, what); }
+    // Word i as a number within `range`; "expected a number for WHAT (RANGE), found WORD" if not.
+    double number(size_t i, const NumberRange& range, const char* what) const { return number_arg(t, i, range, what); }
+    // Word i as a count of frames (or an index): a whole number an int holds, from 0 up.
+    int count(size_t i, const char* what) const { return static_cast<int>(number(i, kCount, what)); }
     // X Y, or KIND [I]: the centre of the rectangle of that live element.
     void point(double& x, double& y) const {
-        double a;
-        if (t.size() >= 3 && parse_number(t[1], a)) {
+        if (t.size() >= 3 && is_number(t[1])) {
             words(2, 2);
-            x = a;
-            y = number(2, "y");
+            x = number(1, kCoordinate, "x");
+            y = number(2, kCoordinate, "y");
             return;
         }
         words(1, 2);
-        const int index = t.size() == 3 ? static_cast<int>(number(2, "index")) : 0;
+        const int index = t.size() == 3 ? count(2, "index") : 0;
         const Element* e = g.find_kind(t[1], index);
         if (!e) fail(2, "no live element " + t[1] + (t.size() == 3 ? " " + t[2] : ""));
         x = e->x + e->w * 0.5;
@@ -346,26 +403,26 @@ using Type = InputEvent::Type;
 
 void seed(Line& l) {
     l.words(1, 1);
-    l.g.pin_seed(static_cast<std::uint64_t>(static_cast<long long>(l.number(1, "seed"))));
+    // A negative seed stands for the unsigned number with the same bits, as it always has.
+    l.g.pin_seed(static_cast<std::uint64_t>(static_cast<long long>(l.number(1, kSeed, "seed"))));
 }
 
 void now(Line& l) {
     l.words(1, 2);
     double dt;
-    if (!parse_datetime(l.t[1], l.t.size() > 2 ? l.t[2] : "00:00", dt)) fail(2, "bad date-time");
+    if (!parse_datetime(l.t[1], l.t.size() > 2 ? l.t[2] : "00:00", dt)) fail(2, "bad date-time: expected YYYY-MM-DD [HH:MM[:SS]], a date that exists");
     l.g.set_now(dt);
 }
 
 void wait(Line& l) {
     l.words(1, 1);
-    l.g.advance_now(l.number(1, "minutes"));
+    l.g.advance_now(l.number(1, kMinutes, "minutes"));
 }
 
 void frames(Line& l) {
     l.words(1, 1);
-    const double n = l.number(1, "frames");
-    if (n < 0) fail(2, "negative frame count");
-    for (long k = 0; k < static_cast<long>(n); ++k) l.frame();
+    const int n = l.count(1, "frames");
+    for (int k = 0; k < n; ++k) l.frame();
 }
 
 void press(Line& l) { l.queue_at_point(Type::Press); }
@@ -383,11 +440,11 @@ void tap(Line& l) {
 
 void drag(Line& l) {
     l.words(5, 5);
-    const double x1 = l.number(1, "x1"), y1 = l.number(2, "y1");
-    const double x2 = l.number(3, "x2"), y2 = l.number(4, "y2");
-    const long n = static_cast<long>(l.number(5, "frames"));
+    const double x1 = l.number(1, kCoordinate, "x1"), y1 = l.number(2, kCoordinate, "y1");
+    const double x2 = l.number(3, kCoordinate, "x2"), y2 = l.number(4, kCoordinate, "y2");
+    const int n = l.count(5, "frames");
     l.g.queue({Type::Press, x1, y1});
-    for (long k = 1; k <= n; ++k) {
+    for (int k = 1; k <= n; ++k) {
         const double f = static_cast<double>(k) / static_cast<double>(n);
         l.g.queue({Type::Move, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f});
         l.frame();
@@ -402,7 +459,7 @@ void keyup(Line& l) { l.key(false, true, false); }
 
 void secondary_release(Line& l) {
     l.words(2, 2);
-    l.g.queue({Type::SecondaryRelease, l.number(1, "x"), l.number(2, "y")});
+    l.g.queue({Type::SecondaryRelease, l.number(1, kCoordinate, "x"), l.number(2, kCoordinate, "y")});
 }
 
 void pause(Line& l) {
@@ -414,14 +471,14 @@ void until(Line& l) {
     // until CONDITION [within N]
     const auto& t = l.t;
     size_t end = t.size();
-    long limit = 5000;
+    int limit = 5000;
     if (t.size() >= 3 && t[t.size() - 2] == "within") {
-        limit = static_cast<long>(l.number(t.size() - 1, "within"));
+        limit = l.count(t.size() - 1, "within");
         end = t.size() - 2;
     }
     const std::vector<std::string> cond(t.begin() + 1, t.begin() + static_cast<long>(end));
     std::string found;
-    for (long k = 0; !l.condition(cond, found); ++k) {
+    for (int k = 0; !l.condition(cond, found); ++k) {
         if (k >= limit) fail(1, "not within " + std::to_string(limit) + " frames; " + found);
         l.frame();
     }
@@ -452,12 +509,12 @@ void set(Line& l) {
     }
     if (field->kind == FieldAccess::Kind::None || field->hole) fail(2, "unknown name " + target);
     if (field->kind == FieldAccess::Kind::Text) field->set_text(unquote(l.t[2]));
-    else field->set_number(l.number(2, "value"));
+    else field->set_number(l.number(2, field->whole() ? kAnyInt : kAnyNumber, "value"));
 }
 
 void store(Line& l) {
     l.words(3, 3);
-    l.g.save().write(l.t[1], l.t[2], l.number(3, "value"));
+    l.g.save().write(l.t[1], l.t[2], l.number(3, kAnyNumber, "value"));
 }
 
 void go_to(Line& l) {
@@ -479,7 +536,7 @@ void share(Line& l) {
         l.host().scripted().share_result(false, 0, "");
     } else if (t.size() >= 3 && t[1] == "completed") {
         l.words(2, 3);
-        l.host().scripted().share_result(true, static_cast<int>(l.number(2, "activity")),
+        l.host().scripted().share_result(true, static_cast<int>(l.number(2, kAnyInt, "activity")),
                                          t.size() > 3 ? unquote(t[3]) : "");
     } else {
         fail(2, "share completed N [NAME] | share cancelled");
@@ -491,9 +548,12 @@ void dump(Line& l) {
     const std::string j = l.dump();
     if (l.dump_path().empty()) {
         std::cout << j << "\n" << std::flush;
+        if (!std::cout) fail(1, "could not write the dump to standard output");
     } else {
-        std::ofstream out(l.dump_path(), std::ios::app);
+        std::ofstream out(l.dump_path(), std::ios::app | std::ios::binary);
         out << j << "\n";
+        out.close();
+        if (!out) fail(1, "could not write " + l.dump_path());
     }
 }
 
@@ -553,7 +613,10 @@ int ScriptRunner::run(const std::vector<std::string>& lines, std::ostream& err) 
         try {
             line(lines[n]);
         } catch (const ScriptError& e) {
-            err << "script line " << (n + 1) << ": " << lines[n] << ": " << e.what << std::endl;
+            // One line, whatever bytes the script holds; a line of a runaway length is cut.
+            constexpr size_t kShown = 1000;
+            const std::string shown = lines[n].size() > kShown ? lines[n].substr(0, kShown) + "..." : lines[n];
+            err << printable("script line " + std::to_string(n + 1) + ": " + shown + ": " + e.what) << std::endl;
             return e.code;
         }
     }

@@ -2,7 +2,9 @@
 // Scripted play: runs a script's lines against a running game. Exit codes: 0 every line
 // held, 1 an expect failed or an until ran out of frames, 2 a line could not be understood.
 #include <iosfwd>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vel {
@@ -14,7 +16,11 @@ public:
     ScriptRunner(Host& host, std::string dump_path);
     // Runs every line; on failure writes one line to `err` naming the line and what was found.
     int run(const std::vector<std::string>& lines, std::ostream& err);
-    static std::vector<std::string> read_file(const std::string& path, bool& ok);
+    // The lines of a script (a final CR of each dropped). Reading fails, with the reason in
+    // `why`, for a folder, a file that cannot be opened or read in full, or one above the limit.
+    static bool read_file(const std::string& path, std::vector<std::string>& lines, std::string& why);
+    static std::vector<std::string> split_lines(std::string_view text);
+    static constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 
     std::string dump_json();
 

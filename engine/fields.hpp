@@ -40,6 +40,7 @@ public:
     Kind kind = Kind::None;
     bool hole = false;   // an index with no meaning (scheme 6): reads as none
     double number() const { return num_ ? *num_ : int_ ? *int_ : 0.0; }
+    bool whole() const { return int_ != nullptr; }   // an int: set_number takes only what an int holds
     std::string text() const { return str_ ? *str_ : std::string(); }
     void set_number(double v) { if (num_) *num_ = v; if (int_) *int_ = static_cast<int>(v); }
     void set_text(const std::string& v) { if (str_) *str_ = v; }

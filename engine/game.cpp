@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include "engine/printable.hpp"
 #include "engine/save_file.hpp"
 #include "platform/platform.hpp"
 
@@ -83,12 +84,12 @@ Game::Game(Platform p, std::string save_dir)
     // Each problem is told once, here and in the window; play goes on either way.
     save_->on_problem = [this](const SaveFile::Problem& p) {
         if (p.kind == SaveFile::Problem::Kind::unreadable) {
-            std::fprintf(stderr, "velmora: cannot read %s (%s): playing on the defaults, and the file is left "
-                                 "as it is\n", p.path.c_str(), p.why.c_str());
+            std::fprintf(stderr, "%s\n", printable("velmora: cannot read " + p.path + " (" + p.why +
+                                                  "): playing on the defaults, and the file is left as it is").c_str());
             notice(kSaveUnreadableNotice);
         } else {
-            std::fprintf(stderr, "velmora: cannot write %s (%s): progress is not being saved\n", p.path.c_str(),
-                         p.why.c_str());
+            std::fprintf(stderr, "%s\n", printable("velmora: cannot write " + p.path + " (" + p.why +
+                                                  "): progress is not being saved").c_str());
             notice(kSaveUnwritableNotice);
         }
     };

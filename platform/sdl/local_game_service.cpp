@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include "engine/ini.hpp"
+#include "engine/printable.hpp"
 #include "engine/save_file.hpp"
 
 namespace vel {
@@ -19,7 +20,9 @@ std::string LocalGameService::path() const { return dir_ + "/" + kServiceFile; }
 void LocalGameService::unavailable(const char* doing, const std::string& why, const char* consequence) {
     if (!available_) return;
     available_ = false;
-    std::fprintf(stderr, "velmora: cannot %s %s (%s): %s\n", doing, path().c_str(), why.c_str(), consequence);
+    std::fprintf(stderr, "%s\n",
+                 printable(std::string("velmora: cannot ") + doing + " " + path() + " (" + why + "): " + consequence)
+                     .c_str());
 }
 
 void LocalGameService::keep_max(const std::string& section, const std::string& key, double value) {
