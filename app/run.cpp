@@ -242,18 +242,6 @@ private:
     double shown_percentage_ = 0;
 };
 
-void configure(Game& g, const Options& o, bool headless) {
-    g.device = real_device();
-    if (o.device == "desktop") g.device = DeviceKind::desktop;
-    else if (o.device == "android") g.device = DeviceKind::android;
-    else if (o.device == "ios") g.device = DeviceKind::ios;
-    if (headless) {
-        g.display_w = o.display_w > 0 ? o.display_w : 720;
-        g.display_h = o.display_h > 0 ? o.display_h : 1280;
-    }
-    install_rooms(g);
-}
-
 int run_script(Host& host, const Options& o) {
     std::vector<std::string> lines;
     std::string why;
@@ -267,6 +255,18 @@ int run_script(Host& host, const Options& o) {
 }
 
 } // namespace
+
+void configure(Game& g, const Options& o, bool headless) {
+    g.device = real_device();
+    if (o.device == "desktop") g.device = DeviceKind::desktop;
+    else if (o.device == "android") g.device = DeviceKind::android;
+    else if (o.device == "ios") g.device = DeviceKind::ios;
+    if (headless) {
+        g.display_w = o.display_w > 0 ? o.display_w : 720;
+        g.display_h = o.display_h > 0 ? o.display_h : 1280;
+    }
+    install_rooms(g);
+}
 
 bool parse_options(int argc, char** argv, Options& o, std::string& err) {
     for (int i = 1; i < argc; ++i) {

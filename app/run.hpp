@@ -23,4 +23,9 @@ struct Options {
 bool parse_options(int argc, char** argv, Options& o, std::string& err);
 int run(const Options& o);
 
+class Game;
+// The device, the display (headless: the options' size or 720x1280) and the screens, as the
+// options say; before the game starts.
+void configure(Game& g, const Options& o, bool headless);
+
 } // namespace vel

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang and runs each for SECONDS seconds
-# (default 20), starting from the seed corpus in tests/fuzz/corpus/TARGET. Exits non-zero
+# (default 20), starting from the seed corpus in tests/fuzz/corpus/TARGET (and the words in
+# tests/fuzz/dict/TARGET.dict, where there are some). Exits non-zero
 # on the first crash, leak, sanitizer report or timeout; libFuzzer then writes the input
 # that did it as crash-* (or leak-*, timeout-*) in build-fuzz/, and
 #   build-fuzz/tests/fuzz/TARGET build-fuzz/crash-...
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_ini fuzz_number fuzz_save_file)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_ini fuzz_number fuzz_save_file fuzz_script)
 
 # clang and its fuzzer runtime, when the system has them to give.
 scripts/setup.sh clang libclang-rt-14-dev || echo "fuzz: could not install clang; trying what is there"
@@ -34,9 +35,12 @@ for t in "${targets[@]}"; do
   work="build-fuzz/corpus/$t"
   mkdir -p "$work"
   log="build-fuzz/$t.log"
+  # The words of a language, where the target has them (tests/fuzz/dict/NAME.dict).
+  dict=()
+  [ -f "tests/fuzz/dict/${t#fuzz_}.dict" ] && dict=(-dict="../tests/fuzz/dict/${t#fuzz_}.dict")
   echo "fuzz: $t for ${seconds}s"
   if ! (cd build-fuzz && "tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-          -print_final_stats=1 "../$work" "../$seeds") >"$log" 2>&1; then
+          -print_final_stats=1 "${dict[@]}" "../$work" "../$seeds") >"$log" 2>&1; then
     tail -60 "$log"
     echo "fuzz: $t FAILED (log: $log)"
     exit 1
