@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -410,7 +410,8 @@ void seed(Line& l) {
 void now(Line& l) {
     l.words(1, 2);
     double dt;
-    if (!parse_datetime(l.t[1], l.t.size() > 2 ? l.t[2] : "00:00", dt)) fail(2, "bad date-time: expected YYYY-MM-DD [HH:MM[:SS]], a date that exists");
+    if (!parse_datetime(l.t[1], l.t.size() > 2 ? l.t[2] : "00:00", dt))
+        fail(2, "bad date-time: expected YYYY-MM-DD [HH:MM[:SS]], a date that exists");
     l.g.set_now(dt);
 }
 
