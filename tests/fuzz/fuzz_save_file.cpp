@@ -17,11 +17,11 @@
 #include <optional>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/ini.hpp"
 #include "engine/save_file.hpp"
+#include "tests/fuzz/fuzz_folder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -54,21 +54,6 @@ Entries without_first(Entries e, const std::string& section, const std::string& 
     return e;
 }
 
-// One folder for the whole run, emptied before every input (in memory where there is a
-// /dev/shm, so that flushing costs nothing).
-// (Never destroyed, so that the exit handler that removes it can still name it.)
-const std::string& folder() {
-    static const std::string* dir = [] {
-        std::error_code ec;
-        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        auto* pattern = new std::string((base / "velmora-fuzz-save-XXXXXX").string());
-        check(mkdtemp(pattern->data()) != nullptr);
-        std::atexit([] { std::error_code e; fs::remove_all(folder(), e); });
-        return pattern;
-    }();
-    return *dir;
-}
-
 std::vector<std::string> files_in(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -84,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string ops = nul == std::string::npos ? std::string() : input.substr(nul + 1);
     if (initial.size() > vel::SaveFile::kMaxBytes) return 0;   // held: another test's business
 
-    const std::string& dir = folder();
-    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    const std::string& dir = vel::fuzz::empty_folder();
     if (!initial.empty()) std::ofstream(dir + "/savedata.ini", std::ios::binary) << initial;
 
     std::map<size_t, std::string> last;   // key index -> the text its last write stored

@@ -20,7 +20,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "app/host.hpp"
@@ -31,6 +30,7 @@
 #include "platform/headless/recording.hpp"
 #include "platform/headless/screenshot.hpp"
 #include "platform/raster/ttf_metrics.hpp"
+#include "tests/fuzz/fuzz_folder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -43,20 +43,7 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-// One folder for the whole run, emptied before every input (in memory where there is a
-// /dev/shm, so that the save file's flushes cost nothing). Never destroyed, so that the exit
-// handler that removes it can still name it.
-const std::string& folder() {
-    static const std::string* dir = [] {
-        std::error_code ec;
-        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        auto* pattern = new std::string((base / "velmora-fuzz-script-XXXXXX").string());
-        check(mkdtemp(pattern->data()) != nullptr);
-        std::atexit([] { std::error_code e; fs::remove_all(folder(), e); });
-        return pattern;
-    }();
-    return *dir;
-}
+using vel::fuzz::folder;
 
 struct OutOfFrames {};
 
@@ -138,8 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static vel::TtfMetrics metrics;
     check(metrics.ok());
 
-    const std::string& dir = folder();
-    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    const std::string& dir = vel::fuzz::empty_folder();
     fs::create_directory(dir + "/save");
     const std::string dump_path = dir + "/dump.json";
 
