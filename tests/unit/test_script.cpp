@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#ifndef __EMSCRIPTEN__
+#include <nlohmann/json.hpp>
+#endif
 #include "headless_game.hpp"
 
 namespace vel {
@@ -78,6 +80,9 @@ TEST(Script, EachWordHoldsFailsOrIsNotUnderstood) {
 // its exit code and one line on standard error, the bytes of the script shown escaped. The
 // old forms beside them still hold.
 TEST(Script, StrictNumbersFilesAndOptions) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs popen, which WebAssembly under node does not have";
+#endif
     struct Case { const char* script; const char* args; const char* out; int code; const char* err; };
     const Case cases[] = {
         {"frames 1e19\n", "", "/dev/null", 2,
@@ -130,6 +135,7 @@ TEST(Script, StrictNumbersFilesAndOptions) {
     }
 }
 
+#ifndef __EMSCRIPTEN__   // runs the program, which node cannot
 // A save holding bytes that are not UTF-8 (and control bytes) still dumps as valid JSON, with
 // each stray byte written as its value and the UTF-8 beside it as it was.
 TEST(Script, DumpIsJsonWhateverTheSaveHolds) {
@@ -146,6 +152,7 @@ TEST(Script, DumpIsJsonWhateverTheSaveHolds) {
     // (\xff as U+00FF is "\xc3\xbf" in UTF-8, and so on.)
     EXPECT_EQ(dump["save"]["odd\xc3\xbf"]["k\xc3\xa9y"], "caf\xc3\xa9 \xc3\xad\xc2\xa0\xc2\x80\x01\x7f\\\"");
 }
+#endif
 
 } // namespace
 } // namespace vel
