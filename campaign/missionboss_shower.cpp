@@ -1,7 +1,7 @@
 #include "campaign/missionboss_shower.hpp"
 
 #include <cmath>
-#include "core/kind_names.hpp"
+#include "campaign/boss.hpp"
 #include "core/text.hpp"
 #include "engine/game.hpp"
 
@@ -21,7 +21,7 @@ void missionboss_shower::on_create() {
     const double W = game.st.view_width;
     x = W;
     y = 0;
-    if (game.count_kind(kinds::boss) > 0) {
+    if (game.exists<boss>()) {
         // A hit in a boss fight: it stops left of the hits still needed.
         in_fight = 1;
         target_x = W - 92;

@@ -18,15 +18,15 @@ diamond_bursts::diamond_bursts() {
     for (int t : {1, 2, 3, 5, 6, 7}) has_type[t] = true;
 }
 
-void diamond_bursts::emit(int type, double px, double py) {
-    if (type < 0 || type >= 8 || !has_type[type]) return;
+void particle_system::emit(int type, double px, double py) {
+    if (type < 0 || type >= kTypes || !has_type[type]) return;
     const ParticleType& t = types[type];
     const double dir = (t.dir_min + (t.dir_max - t.dir_min) * g().rng.real()) * M_PI / 180.0;
     particles.push_back({type, px, py, t.speed * std::cos(dir), -t.speed * std::sin(dir), 0});
     count_ = static_cast<int>(particles.size());
 }
 
-void diamond_bursts::on_update() {
+void particle_system::on_update() {
     for (auto& p : particles) {
         p.x += p.vx;
         p.y += p.vy;
@@ -37,16 +37,25 @@ void diamond_bursts::on_update() {
     count_ = static_cast<int>(particles.size());
 }
 
-void diamond_bursts::on_draw() {
+void particle_system::on_draw() {
     Draw& d = g().draw;
-    d.set_additive(true);
     for (const auto& p : particles) {
         const ParticleType& t = types[p.type];
-        const double alpha = t.fades ? 1.0 - static_cast<double>(p.age) / t.life : 1.0;
-        const double angle = t.turns ? std::atan2(-p.vy, p.vx) * 180.0 / M_PI : 0.0;
-        d.sprite(t.sheet, 0, p.x, p.y, 1, 1, angle, alpha);
+        const double alpha = t.fades ? t.alpha * (1.0 - static_cast<double>(p.age) / t.life) : t.alpha;
+        d.set_additive(t.additive);
+        if (t.shape == ParticleType::Shape::square) {
+            // A square centred on the particle, not turned.
+            const double half = kSquareParticleSide * t.size * 0.5;
+            d.set_color(t.color);
+            d.set_alpha(alpha);
+            d.rect(p.x - half, p.y - half, p.x + half, p.y + half);
+        } else {
+            const double angle = t.turns ? std::atan2(-p.vy, p.vx) * 180.0 / M_PI : 0.0;
+            d.sprite(t.sheet, 0, p.x, p.y, t.size, t.size, angle, alpha);
+        }
     }
     d.set_additive(false);
+    d.set_alpha(1);
 }
 
 void create_particle_layer(Game& g) { g.create<diamond_bursts>(0, 0); }

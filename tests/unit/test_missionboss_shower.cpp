@@ -5,7 +5,7 @@
 
 #include <cmath>
 #include "campaign/missionboss_shower.hpp"
-#include "core/kind_names.hpp"
+#include "campaign/boss.hpp"
 #include "core/text.hpp"
 #include "headless_game.hpp"
 
@@ -67,10 +67,9 @@ TEST_F(LabelTest, OnTheMapItShowsThePriceLeftOfTheGemCountAndGoes) {
 }
 
 TEST_F(LabelTest, InABossFightItIsTheMinusOneOfAHit) {
-    // The fight is known by its boss; a stand-in of that kind is enough for the label.
-    struct stand_in : Element { const char* kind() const override { return kinds::boss; } };
     Game& g = *h.game;
-    g.create<stand_in>(0, 0);
+    g.st.selected_mission = 10;
+    g.create<boss>(0, 0);
     auto* label = g.create<missionboss_shower>(0, 0);
     const double W = g.st.view_width;
     EXPECT_EQ(label->in_fight, 1);
