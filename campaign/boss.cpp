@@ -131,6 +131,8 @@ void boss::come_back() {
 void boss::on_update() {
     Game& game = g();
     GameState& st = game.st;
+    // The boss stands over its place on the track, wherever that was last set.
+    boss_place_x = bar_track(st).left + bar_track(st).unit * boss_place;
     // Trembling while struck; bobbing while it walks or laughs.
     xtrembling = blinking > 0 ? static_cast<double>(game.rng.range(-10, 10)) : 0;
     if (laughing == 1) {

@@ -1,6 +1,31 @@
 # Runs one scripted-play scenario headless in a fresh save folder.
 # A first line "# args: ..." in the script adds command-line options (for example a device).
 # Several such lines at the top run the script once for each, each in a fresh save folder.
+# A prepared save file beside the script (NAME.ini) is the game's save file at launch.
+string(REGEX REPLACE "\\.script$" ".ini" prepared ${SCRIPT})
+# One case of a table (CASES, CASE): the script with the case's values in place of its @VAR@s.
+if(DEFINED CASE)
+  file(STRINGS ${CASES} rows REGEX "^${CASE}[ \t]")
+  list(LENGTH rows found)
+  if(NOT found EQUAL 1)
+    message(FATAL_ERROR "case ${CASE} is not one line of ${CASES}")
+  endif()
+  separate_arguments(words UNIX_COMMAND "${rows}")
+  list(POP_FRONT words)
+  foreach(w ${words})
+    if(NOT w MATCHES "^([A-Za-z0-9_]+)=(.*)$")
+      message(FATAL_ERROR "case ${CASE}: '${w}' is not VAR=VALUE")
+    endif()
+    set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  endforeach()
+  set(expanded ${SAVE_DIR}.script)
+  configure_file(${SCRIPT} ${expanded} @ONLY)
+  file(STRINGS ${expanded} unset_vars REGEX "@[A-Za-z0-9_]+@")
+  if(unset_vars)
+    message(FATAL_ERROR "case ${CASE} leaves a value unset: ${unset_vars}")
+  endif()
+  set(SCRIPT ${expanded})
+endif()
 file(STRINGS ${SCRIPT} head LIMIT_COUNT 8)
 set(runs "")
 foreach(line IN LISTS head)
@@ -13,8 +38,6 @@ endforeach()
 if(NOT runs)
   set(runs " ")
 endif()
-# A prepared save file beside the script (NAME.ini) is the game's save file at launch.
-string(REGEX REPLACE "\\.script$" ".ini" prepared ${SCRIPT})
 # Under an emulator (node, for the web build) the game finds its fonts through the environment.
 set(runner "")
 if(EMULATOR)
