@@ -60,13 +60,8 @@ void missionboss_shower::on_timer(int n) {
 }
 
 void missionboss_shower::on_draw() {
-    Game& game = g();
-    Draw& d = game.draw;
-    d.set_color(game.st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255});
-    d.set_alpha(fade.level);
-    d.set_font(Font::small_font);
-    d.set_halign(HAlign::right);
-    d.set_valign(VAlign::middle);
+    Draw& d = g().draw;
+    sliding_figure_text(g(), fade.level);
     if (in_fight == 1) d.text(x, 25, "-1");
     else d.text(x, 20, std::string("-").append(whole(gem_span)));
     d.set_alpha(1);
