@@ -84,7 +84,7 @@ void boss::on_create() {
     entry = clamp_mission(st.selected_mission);
     const BossRow* row = boss_row(entry);
     if (!row) {
-        // Not a boss entry (a hand-set selection): the nearest boss below it fights.
+        // Not a boss entry (a selection set by hand): the boss of its chapter fights.
         row = &kBosses[std::clamp(entry / 11, 0, 6)];
         entry = row->entry;
     }
