@@ -243,14 +243,7 @@ private:
         for (int k = 0; k < static_cast<int>(Key::count); ++k)
             if (g_->key_down(static_cast<Key>(k))) g_->queue({T::KeyUp, 0, 0, static_cast<Key>(k)});
         log("check: back to the play screen, GO, STOP");
-        // In mission mode on a boss entry the run is the fight, whose button is STRIKE. A game
-        // that has no boss yet (it joins through the table of upper kinds) has no fight to
-        // start, and the check starts a classic run instead.
-        const int sel = clamp_mission(g_->st.selected_mission);
-        if (g_->st.mission_boss[sel] == 1 && !g_->upper_kinds.count("boss")) {
-            g_->st.mission_toggled = 0;
-            g_->save().write("score_section", "mission_toggled", 0);
-        }
+        // In mission mode on a boss entry the run is the fight, whose button is STRIKE.
         g_->goto_room(RoomId::Main_Room);
         for (int f = 0; f < kRestartFrames; ++f) {
             if (!step()) return false;

@@ -18,7 +18,6 @@
 #include "headless_game.hpp"
 #include "shop/particles.hpp"
 #include "turn/controllior.hpp"
-#include "turn/start_button.hpp"
 
 namespace vel {
 namespace {
@@ -34,9 +33,8 @@ struct Fight {
         g.save().write("score_section", "hard_currency", 10);
         g.st.selected_mission = entry;
         g.st.current_mission = progress < 0 ? entry : progress;
+        // The launch spends a life and clears the title screen: the briefing comes at once.
         g.goto_room_now(RoomId::Main_Room);
-        h.frames(25);
-        h.tap(g.find<start_button>());
         h.run_until([&] { return g.exists<boss_button>(); }, 400);
         b = g.find<boss>();
     }
