@@ -197,16 +197,6 @@ NewFile write_and_move(const std::string& dir, const std::string& name, const st
 
 } // namespace
 
-bool replace_file(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
-                  const FaultFn& fault) {
-    return write_and_move(dir, name, data, why, fault, true) == NewFile::created;
-}
-
-NewFile create_new_file(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
-                        const FaultFn& fault) {
-    return write_and_move(dir, name, data, why, fault, false);
-}
-
 #else
 
 bool flush_fd(int fd) {
@@ -348,6 +338,10 @@ NewFile write_and_move(const std::string& dir, const std::string& name, const st
 
 } // namespace
 
+#endif
+
+// Both writers are write_and_move, the one of this system: a temporary file beside the
+// target, flushed, then moved over it (or, for a new file, only to a name still free).
 bool replace_file(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
                   const FaultFn& fault) {
     return write_and_move(dir, name, data, why, fault, true) == NewFile::created;
@@ -357,8 +351,6 @@ NewFile create_new_file(const std::string& dir, const std::string& name, const s
                         const FaultFn& fault) {
     return write_and_move(dir, name, data, why, fault, false);
 }
-
-#endif
 
 std::string temporary_prefix(const std::string& name) { return name + ".tmp-"; }
 
