@@ -11,25 +11,13 @@
 #include <vector>
 
 #include "engine/ini.hpp"
+#include "tests/fuzz/fuzz_checks.hpp"
 
 namespace {
 
-using Entries = std::vector<std::tuple<std::string, std::string, std::string>>;
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
-// The entries without the first one of (section, key): what set() must leave alone.
-Entries without_first(Entries e, const std::string& section, const std::string& key) {
-    for (auto it = e.begin(); it != e.end(); ++it) {
-        if (std::get<0>(*it) == section && std::get<1>(*it) == key) {
-            e.erase(it);
-            break;
-        }
-    }
-    return e;
-}
+using vel::fuzz::check;
+using vel::fuzz::Entries;
+using vel::fuzz::without_first;
 
 } // namespace
 

@@ -14,12 +14,11 @@
 #include <string_view>
 
 #include "engine/ini.hpp"
+#include "tests/fuzz/fuzz_checks.hpp"
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using vel::fuzz::check;
 
 void check_double(double v) {
     const std::string text = vel::format_number(v);

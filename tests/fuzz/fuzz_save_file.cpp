@@ -21,15 +21,16 @@
 
 #include "engine/ini.hpp"
 #include "engine/save_file.hpp"
+#include "tests/fuzz/fuzz_checks.hpp"
 #include "tests/fuzz/fuzz_folder.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using vel::fuzz::check;
+using vel::fuzz::Entries;
+using vel::fuzz::without_first;
 
 const std::pair<const char*, const char*> kKeys[] = {
     {"score_section", "hard_currency"},   {"score_section", "best_score"},       {"score_section", "max_specials"},
@@ -41,18 +42,6 @@ const std::pair<const char*, const char*> kKeys[] = {
     {"color_section", "color_scheme13"},  {"extras", "note"},
 };
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
-
-using Entries = std::vector<std::tuple<std::string, std::string, std::string>>;
-
-Entries without_first(Entries e, const std::string& section, const std::string& key) {
-    for (auto it = e.begin(); it != e.end(); ++it) {
-        if (std::get<0>(*it) == section && std::get<1>(*it) == key) {
-            e.erase(it);
-            break;
-        }
-    }
-    return e;
-}
 
 std::vector<std::string> files_in(const std::string& dir) {
     std::vector<std::string> names;

@@ -30,6 +30,7 @@
 #include "platform/headless/recording.hpp"
 #include "platform/headless/screenshot.hpp"
 #include "platform/raster/ttf_metrics.hpp"
+#include "tests/fuzz/fuzz_checks.hpp"
 #include "tests/fuzz/fuzz_folder.hpp"
 
 namespace fs = std::filesystem;
@@ -39,9 +40,7 @@ namespace {
 constexpr long kFrameBudget = 3000;      // 50 seconds of play
 constexpr long kScreenshotCost = 1000;   // a screenshot takes about as long as this many frames
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using vel::fuzz::check;
 
 using vel::fuzz::folder;
 
