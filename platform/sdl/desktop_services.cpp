@@ -15,7 +15,7 @@ void DesktopServices::message(const std::string& text) {
 }
 
 int DesktopServices::dialog(const std::string& question) {
-    const int handle = next_handle_++;
+    const int handle = answers_.new_handle();
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
@@ -24,16 +24,8 @@ int DesktopServices::dialog(const std::string& question) {
     // The box waits for the player; a box that could not be shown counts as no.
     int pressed = 0;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) pressed = 0;
-    answers_.push_back({handle, pressed == 1});   // delivered on a later frame
+    answers_.answered(handle, pressed == 1);   // delivered on a later frame
     return handle;
-}
-
-bool DesktopServices::poll_dialog(int& handle, bool& yes) {
-    if (answers_.empty()) return false;
-    handle = answers_.front().handle;
-    yes = answers_.front().yes;
-    answers_.pop_front();
-    return true;
 }
 
 void DesktopServices::share(const std::string& text, const std::string& image_path) {

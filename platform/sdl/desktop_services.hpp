@@ -5,9 +5,9 @@
 // dialogs and messages are the system's message boxes over the game's window, a dialog's
 // answer delivered on a later frame; the game service is the local one, kept in the save
 // folder, and its lists are message boxes with what it keeps.
-#include <deque>
 #include <optional>
 #include <string>
+#include "platform/dialog_answers.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/local_game_service.hpp"
 
@@ -24,7 +24,7 @@ public:
     void open_url(const std::string& url) override;
     void message(const std::string& text) override;
     int dialog(const std::string& question) override;
-    bool poll_dialog(int& handle, bool& yes) override;
+    bool poll_dialog(int& handle, bool& yes) override { return answers_.poll(handle, yes); }
     void share(const std::string& text, const std::string& image_path) override;
     bool poll_share(bool& completed, int& activity, std::string& name) override;
     void forget_share() override { report_.reset(); }
@@ -41,13 +41,11 @@ public:
     static constexpr const char* kWhere = "kept on this computer";
 
 private:
-    struct Answer { int handle; bool yes; };
     struct Report { bool completed; std::string name; };
     std::string save_dir_;
     LocalGameService service_;
     SDL_Window* window_ = nullptr;
-    std::deque<Answer> answers_;
-    int next_handle_ = 1;
+    DialogAnswers answers_;
     std::optional<Report> report_;
 };
 

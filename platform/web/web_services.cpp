@@ -13,7 +13,7 @@ void WebServices::open_url(const std::string& url) {
 }
 
 int WebServices::dialog(const std::string& question) {
-    const int handle = next_handle_++;
+    const int handle = answers_.new_handle();
     open_questions_.push_back(handle);
     browser_.ask(question, handle);
     return handle;
@@ -24,15 +24,7 @@ void WebServices::answered(int handle, bool yes) {
     auto it = std::find(open_questions_.begin(), open_questions_.end(), handle);
     if (it == open_questions_.end()) return;
     open_questions_.erase(it);
-    answers_.push_back({handle, yes});
-}
-
-bool WebServices::poll_dialog(int& handle, bool& yes) {
-    if (answers_.empty()) return false;
-    handle = answers_.front().handle;
-    yes = answers_.front().yes;
-    answers_.pop_front();
-    return true;
+    answers_.answered(handle, yes);
 }
 
 void WebServices::share(const std::string& text, const std::string& image_path) {

@@ -8,11 +8,11 @@
 //
 // The rules live here and run anywhere; what only a browser can do sits behind Browser,
 // which the page implements (platform/web/page_browser.cpp and page/page.js) and tests fake.
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 #include "platform/sdl/local_game_service.hpp"
+#include "platform/dialog_answers.hpp"
 #include "platform/platform.hpp"
 
 namespace vel {
@@ -40,7 +40,7 @@ public:
     void open_url(const std::string& url) override;
     void message(const std::string& text) override { browser_.show_message(text); }
     int dialog(const std::string& question) override;
-    bool poll_dialog(int& handle, bool& yes) override;
+    bool poll_dialog(int& handle, bool& yes) override { return answers_.poll(handle, yes); }
     void share(const std::string& text, const std::string& image_path) override;
     bool poll_share(bool& completed, int& activity, std::string& name) override;
     void forget_share() override;
@@ -69,13 +69,11 @@ public:
     static constexpr const char* kWhere = "kept in this browser";
 
 private:
-    struct Answer { int handle; bool yes; };
     struct Shared { bool completed; std::string name; };
     Browser& browser_;
     LocalGameService service_;
-    std::deque<Answer> answers_;
+    DialogAnswers answers_;
     std::vector<int> open_questions_;
-    int next_handle_ = 1;
     bool sheet_open_ = false;
     bool forgotten_ = false;   // the open sheet's screen has ended: its report goes nowhere
     std::optional<Shared> shared_;
