@@ -1,5 +1,6 @@
 #include "results/counter_layout.hpp"
 
+#include <algorithm>
 #include "core/text.hpp"
 #include "engine/game.hpp"
 
@@ -9,6 +10,13 @@ double target_in_steps(const GameState& st) {
     const int sel = clamp_mission(st.selected_mission);
     const double target = st.mission_target[sel];
     return st.mission_boss[sel] == 1 ? target / st.mission_bdecreased[sel] : target;
+}
+
+bool number_arrives(Fade& fade, double& reducing) {
+    if (fade.mode != Fade::kIn) return false;
+    const bool shown = fade.rise();
+    if (reducing < 50) reducing += std::min(5.0, 50 - reducing);
+    return shown && reducing == 50;
 }
 
 void draw_number(Game& g, double x, double y, double alpha, double value) {

@@ -1,6 +1,5 @@
 #include "results/high_counter.hpp"
 
-#include <algorithm>
 #include "engine/game.hpp"
 #include "results/counter_layout.hpp"
 #include "results/score_counter_title.hpp"
@@ -13,10 +12,7 @@ void high_counter::on_create() {
 }
 
 void high_counter::on_update() {
-    if (fade.mode != Fade::kIn) return;
-    const bool shown = fade.rise();
-    if (reducing < 50) reducing += std::min(5.0, 50 - reducing);
-    if (shown && reducing == 50) {
+    if (number_arrives(fade, reducing)) {
         fade.mode = kCounted;
         if (g().st.mission_toggled == 1) g().create<score_counter_title>(0, 0);
     }

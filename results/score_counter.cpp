@@ -20,10 +20,7 @@ void score_counter::on_create() {
 }
 
 void score_counter::on_update() {
-    if (fade.mode != Fade::kIn) return;
-    const bool shown = fade.rise();
-    if (reducing < 50) reducing += std::min(5.0, 50 - reducing);
-    if (shown && reducing == 50) {
+    if (number_arrives(fade, reducing)) {
         fade.mode = kCounting;
         set_timer(0, static_cast<int>(score_count_pause));
     }
