@@ -9,8 +9,8 @@
 #include "extras/extras_button.hpp"
 #include "shop/bartype_button.hpp"
 #include "shop/shop_button.hpp"
-#include "turn/score_controller.hpp"
 #include "turn/start_button.hpp"
+#include "turn/title_screen.hpp"
 #include "turn/titles_painter.hpp"
 
 namespace vel {
@@ -103,12 +103,7 @@ void campaign_button::on_timer(int n) {
     }
 }
 
-void campaign_button::on_destroy() {
-    Game& game = g();
-    if (auto* title = game.find<titles_painter>()) title->fade.fade_out();
-    for (auto* b : game.all<top_row_button_parent>()) b->on_title_left();
-    if (auto* score = game.find<score_controller>(); score && score->fade.level == 0) score->fade.mode = Fade::kIn;
-}
+void campaign_button::on_destroy() { title_screen_gives_way(g()); }
 
 void campaign_button::draw_bracket(double alpha, Color colour) {
     Draw& d = g().draw;

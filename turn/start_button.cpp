@@ -5,7 +5,7 @@
 #include "engine/game.hpp"
 #include "shop/particles.hpp"
 #include "turn/next.hpp"
-#include "turn/score_controller.hpp"
+#include "turn/title_screen.hpp"
 #include "turn/titles_painter.hpp"
 
 namespace vel {
@@ -82,12 +82,6 @@ void start_button::on_release() {
     if (campaign) campaign->fade.fade_out();
 }
 
-void start_button::on_destroy() {
-    Game& game = g();
-    // The title screen gives way to the run.
-    if (auto* title = game.find<titles_painter>()) title->fade.fade_out();
-    for (auto* b : game.all<top_row_button_parent>()) b->on_title_left();
-    if (auto* score = game.find<score_controller>(); score && score->fade.level == 0) score->fade.mode = Fade::kIn;
-}
+void start_button::on_destroy() { title_screen_gives_way(g()); }
 
 } // namespace vel

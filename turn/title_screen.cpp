@@ -1,5 +1,6 @@
 #include "turn/title_screen.hpp"
 
+#include "core/buttons.hpp"
 #include "core/covers.hpp"
 #include "core/kind_names.hpp"
 #include "engine/game.hpp"
@@ -29,6 +30,12 @@ void create_title_elements(Game& g) {
     // Last, once the first briefing has been seen: the STORY button, which in mission mode
     // spends a life and clears the title elements made before it.
     if (g.st.tutorial == 0) g.create_upper(kinds::campaign_button, 0, 0);
+}
+
+void title_screen_gives_way(Game& g) {
+    if (auto* title = g.find<titles_painter>()) title->fade.fade_out();
+    for (auto* b : g.all<top_row_button_parent>()) b->on_title_left();
+    if (auto* score = g.find<score_controller>(); score && score->fade.level == 0) score->fade.mode = Fade::kIn;
 }
 
 } // namespace vel
