@@ -1,8 +1,6 @@
 #include "results/restart_button.hpp"
 
 #include "core/exiter_to_campaign.hpp"
-#include "results/achievements_button.hpp"
-#include "results/highscore_button.hpp"
 #include "results/new_game.hpp"
 #include "results/results_controller.hpp"
 #include "results/share_button.hpp"
@@ -42,9 +40,7 @@ void restart_button::action() {
     game.play("button_click");
     active = 3;
     fade.fade_out();
-    for (auto* b : game.all<highscore_button>()) b->fade.fade_out();
-    for (auto* b : game.all<share_button>()) b->fade.fade_out();
-    for (auto* b : game.all<achievements_button>()) b->fade.fade_out();
+    for (auto* b : game.all<icon_button>()) b->fade.fade_out();   // the screen's three icon buttons
     // A new classic run, or a new attempt at a lost entry while lives are left; otherwise
     // the campaign map (the next entry, or the refill of lives).
     if (st.mission_toggled != 1 || (st.current_score > 0 && st.current_lives > 0))

@@ -5,8 +5,6 @@
 #include "core/text.hpp"
 #include "engine/file_io.hpp"
 #include "engine/save_file.hpp"
-#include "results/achievements_button.hpp"
-#include "results/highscore_button.hpp"
 #include "results/results_controller.hpp"
 
 namespace vel {
@@ -49,9 +47,7 @@ void share_button::action() {
     // After a lost mission: back to the campaign map. The main button stays on screen until it
     // changes, but takes no press once the way off has begun.
     active = 2;
-    for (auto* b : game.all<highscore_button>()) b->fade.fade_out();
-    for (auto* b : game.all<achievements_button>()) b->fade.fade_out();
-    for (auto* b : game.all<share_button>()) b->fade.fade_out();
+    for (auto* b : game.all<icon_button>()) b->fade.fade_out();   // the screen's three icon buttons
     game.create<exiter_to_campaign>(0, 0);
 }
 
