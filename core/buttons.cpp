@@ -52,6 +52,27 @@ void ButtonBase::on_release() {
     if (active == 1 && shown_for_release()) action();
 }
 
+void top_row_button_parent::pulse() {
+    if (fade.mode == kPulseDown) {
+        fade.level -= std::min(0.04, fade.level - 0.25);
+        if (level_is(fade.level, 0.25)) {
+            fade.level = 0.25;
+            fade.mode = kPulseUp;
+        }
+    } else if (fade.mode == kPulseUp) {
+        fade.level += std::min(0.04, 1 - fade.level);
+        if (level_is(fade.level, 1)) {
+            fade.level = 1;
+            fade.mode = kPulseDown;
+        }
+    }
+}
+
+bool top_row_button_parent::shown_while_calling() const {
+    if (fade.mode == Fade::kOut) return false;
+    return pulsing() || fade.level >= 0.25 || level_is(fade.level, 0.25);
+}
+
 void corner_icon_parent::on_press() {
     if (!blocked() && fade.shown()) active = 1;
 }

@@ -142,6 +142,18 @@ public:
     // GO was pressed: the title screen gives way to the run and the row fades out. A kind that
     // leaves differently (the shop and help buttons, by 0.1 from above 0.7) says so here.
     virtual void on_title_left() { fade.fade_out(); }
+
+    // Fade modes beyond in and out, for a button that calls the player to it (the help button
+    // of a new player, the shop button while a scheme is affordable): the level falls to 0.25
+    // and rises back to full, by 0.04 a frame, until the button is told to go.
+    static constexpr double kPulseDown = 4, kPulseUp = 5;
+    bool pulsing() const { return fade.mode == kPulseDown || fade.mode == kPulseUp; }
+    // One frame of the pulse; nothing while the button is not pulsing.
+    void pulse();
+    // How a button that pulses takes a press: at any level from 0.25 up, and at any level
+    // while pulsing, but not once it fades out.
+    bool shown_while_calling() const;
+
     double slot = 0;    // the place in the row of four
     double slots = 4;   // 4 with the sound button, 3 without; set on creation
 };

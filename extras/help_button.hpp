@@ -8,12 +8,10 @@ namespace vel {
 
 class help_button : public first_slot_button {
 public:
-    // Pulsing: falling to 0.25, rising to full.
-    static constexpr double kPulseDown = 4, kPulseUp = 5;
     help_button() { fade.steps = {1, 0.1, 0.05, true}; }
     const char* kind() const override { return "help_button"; }
     void on_update() override;
-    bool shown_for_press() const override;
+    bool shown_for_press() const override { return shown_while_calling(); }
     bool shown_for_release() const override { return shown_for_press(); }
     void on_title_left() override;
     void action() override;

@@ -1,6 +1,5 @@
 #include "shop/shop_button.hpp"
 
-#include <algorithm>
 #include "core/covers.hpp"
 #include "engine/game.hpp"
 #include "shop/color_scheme_parent.hpp"
@@ -22,31 +21,14 @@ void shop_button::on_create() {
 }
 
 void shop_button::on_update() {
-    if (fade.mode == kPulseDown) {
-        fade.level -= std::min(0.04, fade.level - 0.25);
-        if (level_is(fade.level, 0.25)) {
-            fade.level = 0.25;
-            fade.mode = kPulseUp;
-        }
-        return;
-    }
-    if (fade.mode == kPulseUp) {
-        fade.level += std::min(0.04, 1 - fade.level);
-        if (level_is(fade.level, 1)) {
-            fade.level = 1;
-            fade.mode = kPulseDown;
-        }
+    if (pulsing()) {
+        pulse();
         return;
     }
     if (fade.frame(*this) == Fade::Event::arrived && something_to_buy == 1) fade.mode = kPulseDown;
 }
 
 int shop_button::icon_frame() const { return g().st.bar_type == 1 ? 12 : 9; }
-
-bool shop_button::shown_for_press() const {
-    if (fade.mode == Fade::kOut) return false;
-    return pulsing() || fade.level >= 0.25 || level_is(fade.level, 0.25);
-}
 
 void shop_button::action() {
     active = 2;

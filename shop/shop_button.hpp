@@ -10,15 +10,12 @@ bool something_affordable(const GameState& st);
 
 class shop_button : public top_row_button_parent {
 public:
-    // Fade modes beyond in and out: the pulse down to 0.25 and back up to 1.
-    static constexpr double kPulseDown = 4, kPulseUp = 5;
     shop_button() { slot = 3; }
     const char* kind() const override { return "shop_button"; }
     void on_create() override;
     void on_update() override;
     int icon_frame() const override;
-    // Shown at any level of 0.25 or more and at any level while pulsing, until it is told to go.
-    bool shown_for_press() const override;
+    bool shown_for_press() const override { return shown_while_calling(); }
     bool shown_for_release() const override { return shown_for_press(); }
     bool help_guarded() const override { return true; }
     void action() override;
@@ -28,7 +25,6 @@ public:
         top_row_button_parent::fields(v);
         v.field("something_to_buy", something_to_buy);
     }
-    bool pulsing() const { return fade.mode == kPulseDown || fade.mode == kPulseUp; }
 
     double something_to_buy = 0;
 };
