@@ -69,7 +69,7 @@ void mission_room_controller::build() {
     if (!game.exists<mission_button>()) game.create<mission_button>(0, 0);
     if (!game.exists<instant_restart_button>()) game.create<instant_restart_button>(0, 0);
     if (!game.exists<cheat_code>()) game.create<cheat_code>(0, 0);
-    if (st.pallete == 13 && st.bar_type == 1) st.bar_type = 0;
+    st.bar_type = bar_style_on(st.pallete, st.bar_type);
     // A story reached as the progress (the boss before it beaten) is told at once, under a
     // veil that thins.
     const int sel = clamp_mission(st.selected_mission);

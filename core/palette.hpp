@@ -17,6 +17,10 @@ const char* scheme_key(int id);     // "color_scheme1" ...
 // stored as off or on (0 or 1), and anything else keeps it locked (2).
 double scheme_state(int id, double stored);
 
+// The bar style drawn on scheme `scheme`: scheme 13 has no dark track, so style 1 is drawn as
+// style 0 on it. What the save file holds stays as it is.
+inline double bar_style_on(double scheme, double style) { return scheme == 13 && style == 1 ? 0 : style; }
+
 void do_colors(Game& g);                         // current drawing colour = scheme `pallete`
 void pick_new_color(Game& g, double new_color);  // the same for an element's `new_color`
 // Picks a switched-on scheme at random, saves it as `last_color` and returns it.

@@ -25,8 +25,7 @@ void results_controller::on_create() {
     do_scaling(game);
     line_growing = 0;
     st.button_increment = 40;
-    // Scheme 13 has no dark track; the style stays as stored.
-    if (st.pallete == 13 && st.bar_type == 1) st.bar_type = 0;
+    st.bar_type = bar_style_on(st.pallete, st.bar_type);
     rate_app(game, *this);
     game.create<obj_controller>(0, 0);
     if (results_mission_won(game)) {

@@ -1,6 +1,7 @@
 #include "shop/bartype_button.hpp"
 
 #include "core/covers.hpp"
+#include "core/palette.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
 
@@ -23,7 +24,7 @@ void bartype_button::on_release() {
     }
     // Every release, pressed on the button or not, keeps style 0 on scheme 13 and saves the
     // style. A flip that could not be saved does not happen.
-    if (st.pallete == 13 && style == 1) style = 0;
+    style = bar_style_on(st.pallete, style);
     if (!pressed) st.bar_type = style;
     const bool saved = game.save().write("score_section", "bar_type", style);
     if (!pressed) return;

@@ -33,8 +33,7 @@ void shop_controller::on_create() {
     game.create<beginner>(0, 0);
     game.create<instant_restart_button>(0, 0);
     game.create<back_button>(0, 0);
-    // Scheme 13 has no dark track; the style stays as stored.
-    if (st.pallete == 13 && st.bar_type == 1) st.bar_type = 0;
+    st.bar_type = bar_style_on(st.pallete, st.bar_type);
 }
 
 void shop_controller::on_timer(int n) {

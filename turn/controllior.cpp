@@ -46,7 +46,7 @@ void controllior::on_update() {
             g().create<aftermath>(0, 0);
         }
     }
-    if (st.pallete == 13 && st.bar_type == 1) st.bar_type = 0;   // scheme 13 has no dark track
+    st.bar_type = bar_style_on(st.pallete, st.bar_type);
     // Back from a pause while the target is shown: the bar changes width, so the player
     // cannot measure the screen while the game is away.
     if (g().paused_resumed() && g().exists<percent_painter>()) new_bar_width(g());
