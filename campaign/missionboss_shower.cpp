@@ -28,8 +28,7 @@ void missionboss_shower::on_create() {
         set_timer(0, 50);
     } else {
         // A refill on the map: it stops left of the gem count at the top right.
-        game.draw.set_font(Font::small_font);
-        target_x = W - game.draw.text_width(whole(game.st.hard_currency)) - 46;
+        target_x = W - game.draw.text_width(Font::small_font, whole(game.st.hard_currency)) - 46;
     }
 }
 

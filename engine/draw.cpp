@@ -69,6 +69,7 @@ void Draw::sprite_part(int sheet, int frame, double left, double top, double w, 
 }
 
 double Draw::text_width(const std::string& s) { return metrics_ ? metrics_->text_width(font_, s) : 0; }
+double Draw::text_width(Font f, const std::string& s) { return metrics_ ? metrics_->text_width(f, s) : 0; }
 double Draw::text_height(const std::string& s) { return metrics_ ? metrics_->text_height(font_, s) : 0; }
 
 } // namespace vel

@@ -55,6 +55,8 @@ public:
 
     double text_width(const std::string& s);
     double text_height(const std::string& s);
+    // The width of `s` in font `f`, measured without touching the drawing's own font.
+    double text_width(Font f, const std::string& s);
 
     void set_view(const View& v) { list_.view = v; }
     const View& view() const { return list_.view; }

@@ -9,13 +9,9 @@ namespace vel {
 
 void currency_changer::on_create() {
     Game& game = g();
-    Draw& d = game.draw;
     const double vw = game.st.view_width;
     // Measured against the count as it stands now, the price already taken.
-    const Font old = d.font();
-    d.set_font(Font::small_font);
-    const double t = d.text_width(whole(game.st.hard_currency));
-    d.set_font(old);
+    const double t = game.draw.text_width(Font::small_font, whole(game.st.hard_currency));
     power_slide_from = vw + 10;
     power_slide_to = vw - t - 58;
     x_power = power_slide_from;

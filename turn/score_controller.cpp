@@ -10,11 +10,8 @@ namespace vel {
 
 double score_display_distance(Game& g) {
     Draw& d = g.draw;
-    const Font old = d.font();
-    d.set_font(Font::small_font);
-    const double w = std::max(d.text_width(whole(g.st.current_score)), d.text_width(whole(g.st.gap)));
-    d.set_font(old);
-    return 54 + w;
+    return 54 + std::max(d.text_width(Font::small_font, whole(g.st.current_score)),
+                         d.text_width(Font::small_font, whole(g.st.gap)));
 }
 
 void score_controller::on_create() {
