@@ -26,9 +26,7 @@ std::string map_task(const std::string& type, double target) {
 MapStats map_stats(const GameState& st, int n) {
     n = clamp_mission(n);
     if (st.mission_type[n] == "cutscene") return {"-", "-"};
-    double target = st.mission_target[n];
-    if (st.mission_boss[n] == 1 && st.mission_bdecreased[n] > 0) target /= st.mission_bdecreased[n];
-    return {whole(target), whole(st.mission_power[n])};
+    return {whole(in_steps(st, n, st.mission_target[n])), whole(st.mission_power[n])};
 }
 
 } // namespace vel

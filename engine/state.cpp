@@ -8,6 +8,11 @@ int clamp_mission(double n) {
     return static_cast<int>(n);
 }
 
+double in_steps(const GameState& st, int n, double amount) {
+    const double hit = st.mission_bdecreased[n];
+    return st.mission_boss[n] == 1 && hit > 0 ? amount / hit : amount;
+}
+
 void GameState::visit(FieldVisitor& v) {
     v.field("view_width", view_width);
     v.field("bar_max_width", bar_max_width);

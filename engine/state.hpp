@@ -81,4 +81,9 @@ struct GameState {
 // drop, anything below 0 (or NaN) gives 0, anything above the last entry gives the last entry.
 int clamp_mission(double n);
 
+// An amount of entry `n` (its target, what is left of it) as its counters show it: in hits for
+// a boss entry, whose health falls by `mission_bdecreased` a hit; as it is for any other entry,
+// and for a boss entry without a hit size.
+double in_steps(const GameState& st, int n, double amount);
+
 } // namespace vel

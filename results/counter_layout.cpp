@@ -8,8 +8,7 @@ namespace vel {
 
 double target_in_steps(const GameState& st) {
     const int sel = clamp_mission(st.selected_mission);
-    const double target = st.mission_target[sel];
-    return st.mission_boss[sel] == 1 ? target / st.mission_bdecreased[sel] : target;
+    return in_steps(st, sel, st.mission_target[sel]);
 }
 
 bool number_arrives(Fade& fade, double& reducing) {

@@ -14,8 +14,7 @@ void score_counter::on_create() {
     if (st.mission_toggled == 1) {
         const int sel = clamp_mission(st.selected_mission);
         const double target = st.mission_target[sel];
-        count_to_do = std::min(target, target - st.current_score);
-        if (st.mission_boss[sel] == 1) count_to_do /= st.mission_bdecreased[sel];
+        count_to_do = in_steps(st, sel, std::min(target, target - st.current_score));
     }
 }
 

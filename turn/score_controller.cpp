@@ -42,9 +42,8 @@ void score_controller::on_draw() {
         d.text(vw - 10, 25, whole(st.current_score));
         d.sprite(assets::chalice_sprite, 13, vw - dist, 7, 1, 1, 0, alpha);
     } else {
-        // A boss's strength is shown in hits; a table entry without a hit size shows it whole.
-        const double hit = st.mission_bdecreased[sel];
-        const std::string hits = whole(hit > 0 ? st.current_score / hit : st.current_score);
+        // A boss's strength is shown in hits.
+        const std::string hits = whole(in_steps(st, sel, st.current_score));
         d.text(vw - 10, 25, hits);
         d.sprite(assets::chalice_sprite, 13, vw - (54 + d.text_width(hits)), 7, 1, 1, 0, alpha);
     }

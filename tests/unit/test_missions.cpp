@@ -168,3 +168,16 @@ TEST(Missions, ClampMissionKeepsAnyStoredValueInsideTheTable) {
     };
     for (const Case& c : cases) EXPECT_EQ(vel::clamp_mission(c.in), c.out) << c.in;
 }
+
+TEST(Missions, AnAmountInStepsIsInHitsForABossWithAHitSizeOnly) {
+    // The map, the play screen's display and the results' counters all count a boss in hits;
+    // a boss entry with no hit size (only a script can make one) counts whole, never as inf.
+    auto st = std::make_unique<vel::GameState>();
+    struct Case { double boss, hit, amount, steps; };
+    const Case cases[] = {{1, 4, 28, 7}, {1, 4, 26, 6.5}, {1, 0, 28, 28}, {0, 4, 28, 28}, {1, 2, 0, 0}};
+    for (const Case& c : cases) {
+        st->mission_boss[10] = c.boss;
+        st->mission_bdecreased[10] = c.hit;
+        EXPECT_EQ(vel::in_steps(*st, 10, c.amount), c.steps) << c.boss << " " << c.hit << " " << c.amount;
+    }
+}
