@@ -1,18 +1,16 @@
 #include "campaign/table/briefing.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include "assets/assets.hpp"
 #include "campaign/table/missions.hpp"
 #include "core/layout.hpp"
+#include "core/text.hpp"
 #include "engine/game.hpp"
 
 namespace vel {
 
 std::string briefing_text(const std::string& type, double n) {
-    char num[32];
-    std::snprintf(num, sizeof num, "%.0f", std::trunc(n));
-    const std::string N = num;
+    const std::string N = whole(n);
     const bool plural = n > 1;
     if (type == "score") return "SCORE " + N + (plural ? " POINTS!" : " POINT!");
     if (type == "survive") return "SURVIVE " + N + (plural ? " TURNS!" : " TURN!");
