@@ -30,10 +30,6 @@ void restart_button::on_create() {
     caption = current_caption();
 }
 
-void restart_button::on_draw() {
-    draw_button_face(g(), x, y, w, h, pressed_offset(), fade.level, current_caption());
-}
-
 void restart_button::action() {
     Game& game = g();
     const GameState& st = game.st;

@@ -4,13 +4,12 @@
 
 namespace vel {
 
-// RESTART, FORWARD or RECHARGE.
+// RESTART, FORWARD or RECHARGE: its caption follows the run it ends, from its creation on.
 class restart_button : public button_parent {
 public:
     const char* kind() const override { return "restart_button"; }
     void on_create() override;
     void on_update() override;
-    void on_draw() override;
     void on_back_key() override;
     void action() override;
     std::string current_caption() const;
