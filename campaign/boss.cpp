@@ -132,7 +132,8 @@ void boss::on_update() {
     Game& game = g();
     GameState& st = game.st;
     // The boss stands over its place on the track, wherever that was last set.
-    boss_place_x = bar_track(st).left + bar_track(st).unit * boss_place;
+    const BarTrack track = bar_track(st);
+    boss_place_x = track.left + track.unit * boss_place;
     // Trembling while struck; bobbing while it walks or laughs.
     xtrembling = blinking > 0 ? static_cast<double>(game.rng.range(-10, 10)) : 0;
     if (laughing == 1) {
