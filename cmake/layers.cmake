@@ -9,7 +9,8 @@
 # A layer may name only layers declared before it, so the layers can never form a cycle.
 
 # Every folder of the game, each one a layer's or a part of one. "platform" is the folder's
-# own files, the interfaces; its sub-folders are the backends.
+# own files, the interfaces; its sub-folders are the backends. (platform/tools holds the build
+# tools, programs of the build machine that see SDL as the backends do; no layer has them.)
 set(VELMORA_FOLDERS assets assets/icon platform engine core shop extras results campaign/table turn campaign
     platform/raster platform/sdl platform/headless platform/web app)
 

@@ -1,6 +1,7 @@
 // Build tool: rasterises the game's icon (an SVG file of ours) with SDL_image, the same
 // rasteriser the game uses for its sprites, and writes the pixels as a C++ source, so the
-// window gets its icon without any work at launch.
+// window gets its icon without any work at launch. It runs on the machine that builds, so it
+// stands beside the backends that see SDL, in a folder of build tools that no layer links.
 //   rasterise_icon ICON.svg SIZE OUT.cpp [PREVIEW.png]
 #include <SDL.h>
 #include <SDL_image.h>
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     }
 
     std::ostringstream out;
-    out << "// Generated from assets/icon/velmora.svg by assets/icon/rasterise_icon.cpp. Do not edit.\n"
+    out << "// Generated from assets/icon/velmora.svg by platform/tools/rasterise_icon.cpp. Do not edit.\n"
         << "#include \"assets/icon/window_icon.hpp\"\n\nnamespace vel::assets {\n\n"
         << "const int window_icon_size = " << size << ";\n"
         << "const unsigned char window_icon_rgba[] = {";
