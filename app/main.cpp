@@ -1,4 +1,5 @@
 // VELMORA: stop the bar at the target.
+#include <fstream>
 #include <iostream>
 #include "app/run.hpp"
 #include "engine/printable.hpp"
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
     if (o.version) {
         std::cout << "velmora " << vel::version << "\n";
         return std::cout.flush() ? 0 : 1;
+    }
+    // The recording is written as the game is played: a path it cannot be written to stops the
+    // program now, as a dump's does, rather than leaving no recording and no word of it.
+    if (!o.record.empty() && !std::ofstream(o.record, std::ios::trunc)) {
+        std::cerr << vel::printable("velmora: --record: could not write " + o.record) << "\n";
+        return 1;
     }
     return vel::run(o);
 }

@@ -135,6 +135,23 @@ TEST(Script, StrictNumbersFilesAndOptions) {
     }
 }
 
+// A recording that cannot be written stops the program before it plays, with one line and
+// exit code 1, as a dump that cannot be written does; one that can be written is no error.
+TEST(Script, ARecordingThatCannotBeWrittenIsAnError) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs popen, which WebAssembly under node does not have";
+#endif
+    const Outcome refused = run_script("frames 1\n", "--record /nonexistent-velmora/play.script");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "velmora: --record: could not write /nonexistent-velmora/play.script\n");
+    const Outcome folder = run_script("frames 1\n", "--record %d");
+    EXPECT_EQ(folder.code, 1);
+    EXPECT_NE(folder.err.find("velmora: --record: could not write "), std::string::npos) << folder.err;
+    const Outcome kept = run_script("frames 1\n", "--record %d/play.script");
+    EXPECT_EQ(kept.code, 0) << kept.err;
+    EXPECT_EQ(kept.err, "");
+}
+
 #ifndef __EMSCRIPTEN__   // runs the program, which node cannot
 // A save holding bytes that are not UTF-8 (and control bytes) still dumps as valid JSON, with
 // each stray byte written as its value and the UTF-8 beside it as it was.
