@@ -20,6 +20,7 @@
 #include "app/script.hpp"
 #include "core/palette.hpp"
 #include "engine/game.hpp"
+#include "engine/printable.hpp"
 #include "engine/save_file.hpp"
 #include "platform/headless/recording.hpp"
 #include "platform/raster/ttf_metrics.hpp"
@@ -33,6 +34,9 @@ namespace vel {
 namespace {
 
 constexpr double kStepMs = 1000.0 / 60.0;
+
+// One line on the console, whatever bytes a path or a library's message holds.
+void tell(const std::string& line) { std::fprintf(stderr, "%s\n", printable(line).c_str()); }
 
 class WebHost : public Host {
 public:
@@ -65,8 +69,7 @@ public:
     void storage_refused() {
         if (told_not_kept_) return;
         told_not_kept_ = true;
-        std::fprintf(stderr, "velmora: the browser does not keep %s: progress is not being saved\n",
-                     game_->save().path().c_str());
+        tell("velmora: the browser does not keep " + game_->save().path() + ": progress is not being saved");
         game_->notice(kSaveUnwritableNotice);
     }
 
@@ -201,19 +204,19 @@ std::string save_dir() {
 
 int run_web() {
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "velmora: %s\n", SDL_GetError());
+        tell(std::string("velmora: ") + SDL_GetError());
         return 3;
     }
     g_metrics = std::make_unique<TtfMetrics>();
     if (!g_metrics->ok()) {
-        std::fprintf(stderr, "velmora: %s\n", g_metrics->error().c_str());
+        tell("velmora: " + g_metrics->error());
         return 3;
     }
     const std::string dir = save_dir();
     g_host = std::make_unique<WebHost>(dir, *g_metrics);
     std::string err;
     if (!g_host->open(err)) {
-        std::fprintf(stderr, "velmora: cannot open the canvas: %s\n", err.c_str());
+        tell("velmora: cannot open the canvas: " + err);
         return 3;
     }
     // The game starts once the browser has handed back the saved folder (or refused).
