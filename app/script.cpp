@@ -244,7 +244,7 @@ public:
             const bool by_value = i < t.size() && is_quoted(t[i]);
             const std::string value = by_value ? unquote(t[i++]) : "";
             v.t = Value::T::Num;
-            for (auto& e : g_.events()) if (e.type == type && (!by_value || e.value == value)) v.n += 1;
+            v.n = by_value ? g_.event_count(type, value) : g_.event_count(type);
             return v;
         }
         size_t dot = w.find('.');
@@ -661,13 +661,13 @@ std::string ScriptRunner::dump_json() {
     }
     sounds_at_dump_ = g.sound_starts();
     o += "], \"events\": [";
-    const auto& events = g.events();
-    for (size_t k = events_at_dump_; k < events.size(); ++k) {
-        if (k > events_at_dump_) o += ", ";
+    const std::vector<PlatformEvent> events = g.events_since(events_at_dump_);
+    for (size_t k = 0; k < events.size(); ++k) {
+        if (k > 0) o += ", ";
         o += "{\"frame\": " + std::to_string(events[k].frame) + ", \"type\": " + json::str(events[k].type) +
              ", \"value\": " + json::str(events[k].value) + "}";
     }
-    events_at_dump_ = events.size();
+    events_at_dump_ = g.event_total();
     // The save file as numbers, by section.
     std::map<std::string, std::string> sections = {{"score_section", ""}, {"sound_section", ""}, {"color_section", ""}};
     std::vector<std::string> order = {"score_section", "sound_section", "color_section"};

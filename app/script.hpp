@@ -35,7 +35,7 @@ private:
     Host& host_;
     std::string dump_path_;
     long sounds_at_dump_ = 0;
-    size_t events_at_dump_ = 0;
+    long events_at_dump_ = 0;
     long frames_run_ = 0;
 };
 

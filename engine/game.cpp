@@ -287,19 +287,9 @@ long Game::sound_count(const std::string& name) const {
     return it == sound_counts_.end() ? 0 : it->second;
 }
 
-std::vector<SoundStart> Game::sounds_since(long first) const {
-    const long oldest_kept = sound_total_ - static_cast<long>(recent_sounds_.size());
-    const long from = std::max(first, oldest_kept);
-    std::vector<SoundStart> out;
-    for (long n = from; n < sound_total_; ++n) out.push_back(recent_sounds_[static_cast<size_t>(n - oldest_kept)]);
-    return out;
-}
-
 void Game::play(const std::string& name, int priority, bool loop) {
     ++sound_counts_[name];
-    ++sound_total_;
-    recent_sounds_.push_back({name, frame_, priority, loop});
-    if (recent_sounds_.size() > kRecentSounds) recent_sounds_.pop_front();
+    recent_sounds_.push({name, frame_, priority, loop});
     if (platform_.audio) platform_.audio->play(name, priority, loop);
 }
 
@@ -373,7 +363,19 @@ void Game::quit() {
 }
 
 void Game::record_event(const std::string& type, const std::string& value) {
-    events_.push_back({frame_, type, value});
+    ++event_counts_[type];
+    ++event_value_counts_[{type, value}];
+    recent_events_.push({frame_, type, value});
+}
+
+long Game::event_count(const std::string& type) const {
+    auto it = event_counts_.find(type);
+    return it == event_counts_.end() ? 0 : it->second;
+}
+
+long Game::event_count(const std::string& type, const std::string& value) const {
+    auto it = event_value_counts_.find({type, value});
+    return it == event_value_counts_.end() ? 0 : it->second;
 }
 
 } // namespace vel

@@ -15,7 +15,7 @@
 // screen-end handler and are dropped (their destroy handlers do not run, so nothing of
 // the old screen spawns into the new), then the new screen's start handler runs.
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +24,7 @@
 #include "engine/draw.hpp"
 #include "engine/element.hpp"
 #include "engine/random.hpp"
+#include "engine/recent.hpp"
 #include "engine/settings.hpp"
 #include "engine/state.hpp"
 #include "platform/platform.hpp"
@@ -144,11 +145,11 @@ public:
     // scripted play and tests); a long session does not grow with them.
     void play(const std::string& name, int priority = 7, bool loop = false);
     long sound_count(const std::string& name) const;   // starts of that sound so far
-    long sound_starts() const { return sound_total_; }  // starts of every sound so far
+    long sound_starts() const { return recent_sounds_.total(); }  // starts of every sound so far
     static constexpr size_t kRecentSounds = 4096;
     // Starts number `first` onwards (numbered from 0 in the order they happened), as far
     // as they are still among the latest kRecentSounds.
-    std::vector<SoundStart> sounds_since(long first) const;
+    std::vector<SoundStart> sounds_since(long first) const { return recent_sounds_.since(first); }
 
     // A line over every screen for a few seconds, for what the player must know but that
     // must not stop play (the save file cannot be read or written). One text, drawn last,
@@ -173,8 +174,17 @@ public:
     // Quitting: the backend decides what it means (under scripted play, an event).
     std::function<void()> on_quit;
     void quit();
+
+    // What left the game's own world, or would have (under scripted play, every call of the
+    // facilities). As with sounds, events are counted for ever, by type and by type and value,
+    // and the latest few are kept whole, so that a long session does not grow with them.
     void record_event(const std::string& type, const std::string& value = "");
-    const std::vector<PlatformEvent>& events() const { return events_; }
+    long event_count(const std::string& type) const;
+    long event_count(const std::string& type, const std::string& value) const;
+    long event_total() const { return recent_events_.total(); }   // events of every type so far
+    static constexpr size_t kRecentEvents = 4096;
+    // Events number `first` onwards, as far as they are still among the latest kRecentEvents.
+    std::vector<PlatformEvent> events_since(long first) const { return recent_events_.since(first); }
 
 private:
     void adopt(std::unique_ptr<Element> p, double x, double y);
@@ -188,11 +198,12 @@ private:
     std::vector<std::unique_ptr<Element>> elements_;
     std::vector<InputEvent> input_;
     std::unordered_map<std::string, long> sound_counts_;
-    std::deque<SoundStart> recent_sounds_;
-    long sound_total_ = 0;
+    Recent<SoundStart, kRecentSounds> recent_sounds_;
     std::string notice_;
     int notice_frames_ = 0;
-    std::vector<PlatformEvent> events_;
+    std::unordered_map<std::string, long> event_counts_;                          // by type
+    std::map<std::pair<std::string, std::string>, long> event_value_counts_;   // by type and value
+    Recent<PlatformEvent, kRecentEvents> recent_events_;
     RoomId room_ = RoomId::Starting_Room;
     RoomId pending_room_ = RoomId::Starting_Room;
     bool has_pending_room_ = false;

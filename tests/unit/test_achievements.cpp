@@ -21,7 +21,7 @@ namespace {
 struct AchievementsTest : ::testing::Test {
     test::HeadlessGame h{"achievements"};
     Game& g = *h.game;
-    size_t seen = 0;
+    long seen = 0;
     void SetUp() override {
         prepare_missions(g.st);
         h.services.available = true;
@@ -29,7 +29,8 @@ struct AchievementsTest : ::testing::Test {
     // The events since the last call, as "type value".
     std::vector<std::string> new_events() {
         std::vector<std::string> out;
-        for (; seen < g.events().size(); ++seen) out.push_back(g.events()[seen].type + " " + g.events()[seen].value);
+        for (const PlatformEvent& e : g.events_since(seen)) out.push_back(e.type + " " + e.value);
+        seen = g.event_total();
         return out;
     }
     std::optional<std::string> saved(const char* key) { return g.save().read_raw("score_section", key); }
@@ -105,7 +106,7 @@ TEST_F(AchievementsTest, CatchUpsPostWhatWasMissedBossesFirst) {
         do_achievements_missions_check(fg);
         do_achievements_check(fg);
         std::vector<std::string> posted;
-        for (const auto& e : fg.events()) posted.push_back(e.value);
+        for (const auto& e : fg.events_since(0)) posted.push_back(e.value);
         EXPECT_EQ(posted, c.posted) << c.max_specials << " " << c.current_mission;
         const auto s = fg.save().read_raw("score_section", "checked_specials");
         const auto m = fg.save().read_raw("score_section", "checked_missions");

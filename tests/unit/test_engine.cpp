@@ -179,6 +179,31 @@ TEST_F(EngineTest, SoundStartsAreCountedAndOnlyTheLatestKept) {
     EXPECT_TRUE(g.sounds_since(n).empty());
 }
 
+// Events likewise: counted by type and by type and value for ever (what `event TYPE "VALUE"`
+// reads), the latest kept whole for the dump.
+TEST_F(EngineTest, EventsAreCountedAndOnlyTheLatestKept) {
+    const long n = static_cast<long>(Game::kRecentEvents) * 2 + 5;
+    for (long i = 0; i < n; ++i) {
+        g.record_event(i % 2 == 0 ? "open_url" : "achievement", i % 4 == 0 ? "a" : "b");
+        if (i % 1000 == 0) g.frame();
+    }
+    EXPECT_EQ(g.event_total(), n);
+    EXPECT_EQ(g.event_count("open_url"), (n + 1) / 2);
+    EXPECT_EQ(g.event_count("achievement"), n / 2);
+    EXPECT_EQ(g.event_count("open_url", "a"), (n + 3) / 4);
+    EXPECT_EQ(g.event_count("open_url", "b"), (n + 1) / 2 - (n + 3) / 4);
+    EXPECT_EQ(g.event_count("achievement", "a"), 0);
+    EXPECT_EQ(g.event_count("quit"), 0);
+    EXPECT_EQ(g.events_since(0).size(), Game::kRecentEvents);
+    const auto last = g.events_since(n - 2);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[0].type, (n - 2) % 2 == 0 ? "open_url" : "achievement");
+    EXPECT_EQ(last[1].type, (n - 1) % 2 == 0 ? "open_url" : "achievement");
+    EXPECT_EQ(last[1].value, (n - 1) % 4 == 0 ? "a" : "b");
+    EXPECT_EQ(last[1].frame, g.frame_count());
+    EXPECT_TRUE(g.events_since(n).empty());
+}
+
 TEST(FadeFrame, ClampedAndUnclampedStepsReachTheirEnds) {
     struct E : Element { const char* kind() const override { return "e"; } } e;
     struct Case { FadeSteps steps; int frames_in; };

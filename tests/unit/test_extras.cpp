@@ -187,7 +187,7 @@ TEST(ExtrasScreen, ItsLinksOpenWhatTheSettingsSayAndTheMailWithItsSubject) {
     h.tap(g.find<exit_button>());
     h.tap(g.find<exit_button>());
     std::vector<std::string> opened;
-    for (const auto& e : g.events())
+    for (const auto& e : g.events_since(0))
         if (e.type == "open_url") opened.push_back(e.value);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://social.example/author", "https://store.example/tessalune",
                                                  "mailto:hello@studio.example?subject=Velmora%20Feedback"}));

@@ -74,9 +74,10 @@ TEST(Settings, EachGameReadsItsOwnFolderWhenItStarts) {
     // The game opens only what passes the check.
     a.game->open_link(a.game->settings.get("GAME_STORE_PAGE"));
     a.game->open_link("javascript:alert(1)");
-    ASSERT_EQ(a.game->events().size(), 1u);
-    EXPECT_EQ(a.game->events()[0].type, "open_url");
-    EXPECT_EQ(a.game->events()[0].value, "https://a.example/");
+    const std::vector<PlatformEvent> events = a.game->events_since(0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, "open_url");
+    EXPECT_EQ(events[0].value, "https://a.example/");
 }
 
 } // namespace

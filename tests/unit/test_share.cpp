@@ -37,11 +37,11 @@ struct ShareTest : ::testing::Test {
     }
     int events(test::HeadlessGame& h, const std::string& type) {
         int n = 0;
-        for (const auto& e : h.game->events()) n += e.type == type;
+        for (const auto& e : h.game->events_since(0)) n += e.type == type;
         return n;
     }
     std::string value_of(test::HeadlessGame& h, const std::string& type) {
-        for (const auto& e : h.game->events()) if (e.type == type) return e.value;
+        for (const auto& e : h.game->events_since(0)) if (e.type == type) return e.value;
         return "";
     }
 };
@@ -154,13 +154,13 @@ TEST_F(ShareTest, TheServiceButtonsTakeNoReleaseUnderTheHelpOverlay) {
     h.game->network = true;
     open_results(h);
     Element* overlay = h.game->create<help_overlay>(0, 0);
-    const size_t before = h.game->events().size();
+    const long before = h.game->event_total();
     h.tap(h.game->find<highscore_button>());
     h.tap(h.game->find<achievements_button>());
     h.tap(h.game->find<share_button>());
     h.frames(10);
     EXPECT_EQ(h.game->sound_count("button_click"), 0);
-    EXPECT_EQ(h.game->events().size(), before);
+    EXPECT_EQ(h.game->event_total(), before);
     EXPECT_FALSE(h.game->draw.list().app_surface);
     overlay->destroy();
     h.tap(h.game->find<highscore_button>());
@@ -190,7 +190,7 @@ TEST(RatingPrompt, ASaveThatDoesNotTakeTheFlagAsksNothing) {
         }, 500));
         h.frames(2);
     }
-    for (const auto& e : h.game->events()) EXPECT_NE(e.type, "dialog");
+    for (const auto& e : h.game->events_since(0)) EXPECT_NE(e.type, "dialog");
 }
 
 } // namespace
