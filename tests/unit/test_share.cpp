@@ -174,23 +174,29 @@ TEST_F(ShareTest, TheServiceButtonsTakeNoReleaseUnderTheHelpOverlay) {
 
 TEST(RatingPrompt, ASaveThatDoesNotTakeTheFlagAsksNothing) {
     // Asked once per installation means asked once the file says so: a save that refuses the
-    // flag would otherwise bring the prompt at every results screen.
-    test::HeadlessGame h("rating-refused");
-    h.start();
-    h.frames(3);
-    h.game->save().fault_fn = [](FileStep s) { return s == FileStep::write ? ENOSPC : 0; };
-    for (int screen = 0; screen < 2; ++screen) {
-        h.game->st.best_score = 13;
-        h.game->st.best_score_is = 1;
-        h.game->goto_room_now(RoomId::Results_Room);
-        EXPECT_EQ(h.game->find<results_controller>()->rating_triggered, 0);
-        ASSERT_TRUE(h.run_until([&] {
-            auto* r = h.game->find<restart_button>();
-            return r && r->fade.shown();
-        }, 500));
-        h.frames(2);
+    // flag would otherwise bring the prompt at every results screen, and so would one held
+    // unreadable for the launch, whose flag reads 0 every time.
+    struct Case { FileStep step; int error; };
+    for (const Case c : {Case{FileStep::write, ENOSPC}, Case{FileStep::open, EACCES}}) {
+        SCOPED_TRACE(c.error);
+        test::HeadlessGame h("rating-refused");
+        h.start();
+        h.frames(3);
+        h.game->save().fault_fn = [c](FileStep s) { return s == c.step ? c.error : 0; };
+        for (int screen = 0; screen < 2; ++screen) {
+            h.game->st.best_score = 13;
+            h.game->st.best_score_is = 1;
+            h.game->goto_room_now(RoomId::Results_Room);
+            EXPECT_EQ(h.game->find<results_controller>()->rating_triggered, 0);
+            ASSERT_TRUE(h.run_until([&] {
+                auto* r = h.game->find<restart_button>();
+                return r && r->fade.shown();
+            }, 500));
+            h.frames(2);
+        }
+        EXPECT_EQ(h.game->save().held(), c.step == FileStep::open);
+        for (const auto& e : h.game->events_since(0)) EXPECT_NE(e.type, "dialog");
     }
-    for (const auto& e : h.game->events_since(0)) EXPECT_NE(e.type, "dialog");
 }
 
 } // namespace
