@@ -55,9 +55,11 @@ cmake --install build --prefix "$prefix" >/dev/null
 check "cmake --install puts the launcher, icon and AppStream entry under the prefix" \
   test -f "$prefix/share/applications/velmora.desktop" -a -f "$prefix/share/icons/hicolor/scalable/apps/velmora.svg" \
        -a -f "$prefix/share/metainfo/game.velmora.velmora.metainfo.xml" -a -f "$prefix/share/velmora/fonts/OpenSans-Regular.ttf"
+# Run from inside the prefix, a temporary folder: the script's screenshot lands there and goes
+# with it, never into the checkout.
 check "the game runs headless from the prefix" \
-  "$prefix/bin/velmora" --headless --script tests/smoke/title.script --save-dir "$prefix/save" --display 720x1280
-rm -f title.png
+  bash -c 'cd "$1" && "$1/bin/velmora" --headless --script "$2" --save-dir "$1/save" --display 720x1280' \
+  _ "$prefix" "$PWD/tests/smoke/title.script"
 rm -rf "$prefix"
 
 # Install, run, remove.
