@@ -155,7 +155,6 @@ public:
     // must not stop play (the save file cannot be read or written). One text, drawn last,
     // taking no input; a newer notice replaces the one shown.
     void notice(const std::string& text, int frames = kNoticeFrames);
-    const std::string& notice_text() const { return notice_; }
     static constexpr int kNoticeFrames = 360;
 
     // Date-time: days since 1899-12-30 as a real number (minutes between two values are
