@@ -66,9 +66,8 @@ bool mission_button::shown_for_press() const {
 }
 
 bool mission_button::shown_for_release() const {
-    const Game& game = g();
-    return fade.shown() && game.st.mission_allowance == 1 && !game.exists<cutscene>() &&
-           !game.exists<ultimate_cutscene>() && !game.exists<help_cutscene>();
+    // As for a press, and not while the ending or the wait for lives stands over the map.
+    return shown_for_press() && !g().exists<ultimate_cutscene>() && !g().exists<help_cutscene>();
 }
 
 void mission_button::action() {
