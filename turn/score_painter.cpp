@@ -107,11 +107,11 @@ void score_painter::on_draw() {
 void score_painter::on_destroy() {
     GameState& st = g().st;
     const int sel = clamp_mission(st.selected_mission);
-    if (st.mission_toggled != 1 || st.mission_boss[sel] != 1) {
-        g().create<percent_painter>(0, 0);
-    } else if (st.mission_toggled == 1) {
+    if (st.mission_toggled == 1 && st.mission_boss[sel] == 1) {
         // A boss entry: the boss takes the place of the target number.
         g().create_upper(kinds::boss, 0, 0);
+    } else {
+        g().create<percent_painter>(0, 0);
     }
     st.first_turn = 0;
 }
