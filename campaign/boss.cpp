@@ -33,6 +33,12 @@ const BossRow kBosses[] = {
 // Timers of the boss.
 enum Timer { kPoseA = 0, kPoseB = 1, kHitSequence = 2, kBarRuns = 3, kToResults = 9, kLost = 10 };
 
+// A beaten boss fades only over the last 45 frames of its rise, which for Lenalpha is from the
+// end of its flicker: every boss then starts its tumble as Lenalpha does, half seen and still
+// bursting. (Fading from the end of the flicker, the later bosses, who rise for longer, would
+// be gone before their tumble, and their bursts with them.)
+constexpr double kBeatenFadeFrames = 45;
+
 // A random whole number from 0 to `bound`; a fractional bound rounds down.
 double random_to(Game& g, double bound) { return static_cast<double>(g.rng.range(0, static_cast<long>(std::floor(bound)))); }
 
@@ -189,7 +195,8 @@ void boss::on_update() {
             set_timer(kBarRuns, 20);
             if (boss_invisibility_mode == 1) boss_invisibility_mode = 2;
         }
-    } else if (fade.mode == Fade::kOut && !(victory_check == 1 && boss_place_y > 500)) {
+    } else if (fade.mode == Fade::kOut && !(beaten() && rising + kBeatenFadeFrames <= rise_top()) &&
+               !(victory_check == 1 && boss_place_y > 500)) {
         fade.steps.out = beaten() ? 0.01 : 0.02;
         if (fade.fall() && !beaten()) {
             fade.level = 0;
