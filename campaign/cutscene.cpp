@@ -154,7 +154,8 @@ void cutscene::on_draw() {
     if (!boss_intro()) {
         const double alpha = std::min(level, std::clamp(animation_text_var, 0.0, 1.0));
         d.set_alpha(alpha);
-        d.text_ext(W / 2, 540, briefing, 90, 700);
+        // A phone's canvas can be narrower than a story's widest line.
+        text_ext_within(game, W / 2, 540, briefing, 90, 700, W - 2 * kStoryMargin);
         draw_boss(alpha);
     } else if (boss_show == 1) {
         d.text(W / 2, (1280 - d.text_height("T")) / 2, boss_name);

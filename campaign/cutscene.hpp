@@ -5,6 +5,9 @@
 
 namespace vel {
 
+// How far a story's text keeps from the sides of a canvas too narrow for its widest line.
+inline constexpr double kStoryMargin = 20;
+
 // A story screen over the campaign map, or a boss's intro. On a story entry it tells the
 // story, with the boss just beaten in the corner; a tap passes the story and moves the
 // selection on (and the progress, when the story was the progress). On a boss entry it

@@ -1,6 +1,7 @@
 #include "campaign/ultimate_cutscene.hpp"
 
 #include <algorithm>
+#include "campaign/cutscene.hpp"
 #include "campaign/table/missions.hpp"
 #include "core/covers.hpp"
 #include "core/palette.hpp"
@@ -54,7 +55,8 @@ void ultimate_cutscene::on_draw() {
     white_centred(game, Font::usual_font, std::min(level, std::clamp(text.level, 0.0, 1.0)));
     d.set_valign(VAlign::top);
     const double h = game.metrics().text_height(Font::usual_font, story, kLineSep, kWrap);
-    d.text_ext(game.st.view_width / 2, (1280 - h) / 2, story, kLineSep, kWrap);
+    text_ext_within(game, game.st.view_width / 2, (1280 - h) / 2, story, kLineSep, kWrap,
+                    game.st.view_width - 2 * kStoryMargin);
     d.set_alpha(1);
 }
 

@@ -21,6 +21,17 @@ void white_centred(Game& g, Font f, double alpha) {
     d.set_valign(VAlign::middle);
 }
 
+double fit_scale(Game& g, const std::string& s, double wrap, double room) {
+    const double w = g.metrics().text_width(g.draw.font(), s, wrap);
+    return w > room && room > 0 ? room / w : 1;
+}
+
+void text_ext_within(Game& g, double x, double y, const std::string& s, double sep, double wrap, double room) {
+    const double k = fit_scale(g, s, wrap, room);
+    // The line distance is scaled with the letters: given as sep / k, it stays sep.
+    g.draw.text_ext_transformed(x, y, s, sep / k, wrap, k, k, 0);
+}
+
 void sliding_figure_text(Game& g, double alpha) {
     Draw& d = g.draw;
     d.set_color(g.st.bar_type == 1 ? Color{0, 0, 0} : Color{255, 255, 255});

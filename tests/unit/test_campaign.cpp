@@ -3,6 +3,7 @@
 // spent life) is applied only once the save file holds it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "campaign/map_texts.hpp"
 #include "campaign/mission_button.hpp"
 #include "campaign/mission_room_controller.hpp"
+#include "campaign/ultimate_cutscene.hpp"
 #include "campaign/missionboss_shower.hpp"
 #include "campaign/table/lives.hpp"
 #include "campaign/table/missions.hpp"
@@ -137,6 +139,65 @@ TEST(StoryScreens, EachStoryWithTheBossBeatenBeforeIt) {
         EXPECT_EQ(g.st.selected_mission, n + 1);
         EXPECT_EQ(g.st.current_mission, 70);
         EXPECT_EQ(g.find<mission>()->mission_number, n + 1);
+    }
+}
+
+// The narrow canvases of phones taller than 9:16: 20:9 is 576 units wide, 21:9 548.
+const std::pair<int, int> kNarrowPhones[] = {{1080, 2400}, {1080, 2520}};
+
+const DrawCmd* drawn_text(const Game& g, const std::string& text) {
+    for (const DrawCmd& c : g.draw.list().cmds)
+        if (c.type == DrawCmd::Type::Text && c.text == text) return &c;
+    return nullptr;
+}
+
+// Each line of a centred text, as wide as it is drawn, stands between the canvas's sides, and
+// the text keeps its own lines.
+void expect_inside_canvas(Game& g, const DrawCmd& c) {
+    const auto laid = g.metrics().layout(c.font, c.text, c.wrap);
+    EXPECT_EQ(laid.size(), static_cast<size_t>(std::count(c.text.begin(), c.text.end(), '#')) + 1) << c.text;
+    for (const TextLine& l : laid) {
+        const double half = l.width * std::abs(c.xscale) / 2;
+        EXPECT_GE(c.x1 - half, 0) << l.text;
+        EXPECT_LE(c.x1 + half, g.st.view_width) << l.text;
+    }
+}
+
+// Every story and each text of the ending stands inside a narrow phone's canvas, its lines
+// still 90 apart.
+TEST(StoryScreens, EveryStoryStandsInsideANarrowPhonesCanvas) {
+    for (auto [w, h] : kNarrowPhones) {
+        test::HeadlessGame hg("narrow-stories", DeviceKind::android, w, h);
+        test::write_text(hg.dir + "/savedata.ini", "[score_section]\ntutorial=0\ncurrent_mission=77\nbest_score=60\n");
+        hg.start();
+        Game& g = *hg.game;
+        SCOPED_TRACE(g.st.view_width);
+        ASSERT_LT(g.st.view_width, 600);
+        for (int n = 0; n < 77; n += 11) {
+            g.st.current_mission = n;
+            g.st.selected_mission = n;
+            g.goto_room_now(RoomId::Mission_Room);
+            hg.frames(1);
+            ASSERT_NE(g.find<cutscene>(), nullptr) << n;
+            const DrawCmd* c = drawn_text(g, g.st.mission_name[n]);
+            ASSERT_NE(c, nullptr) << n;
+            expect_inside_canvas(g, *c);
+            EXPECT_NEAR(c->sep * c->yscale, 90, 1e-9) << n;
+        }
+        g.st.current_mission = 77;
+        g.st.selected_mission = 77;
+        g.goto_room_now(RoomId::Mission_Room);
+        hg.frames(1);
+        auto* ending = g.find<ultimate_cutscene>();
+        ASSERT_NE(ending, nullptr);
+        for (int n = 0; n <= 77; n += 11) {
+            ending->cutscenes_count = n;
+            hg.frames(1);
+            const DrawCmd* c = drawn_text(g, g.st.mission_name[n]);
+            ASSERT_NE(c, nullptr) << n;
+            expect_inside_canvas(g, *c);
+            EXPECT_NEAR(c->sep * c->yscale, 90, 1e-9) << n;
+        }
     }
 }
 
