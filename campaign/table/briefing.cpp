@@ -9,6 +9,11 @@
 
 namespace vel {
 
+namespace {
+// How far the goal line keeps from the sides of a canvas too narrow for it.
+constexpr double kBriefingMargin = 20;
+}
+
 std::string briefing_text(const std::string& type, double n) {
     const std::string N = whole(n);
     const bool plural = n > 1;
@@ -26,8 +31,10 @@ void draw_briefing(Game& g, const BriefingValues& b) {
     Draw& d = g.draw;
     d.set_font(Font::title_font);
     const std::string text = briefing_text(g.st.mission_type[sel], b.target_score);
-    d.text(g.st.view_width * 0.5, kTextLineY, text);
-    const double w = d.text_width(text);
+    // Narrowed where a phone's canvas is too narrow for it; the row starts at its left edge.
+    const double k = fit_scale(g, text, -1, g.st.view_width - 2 * kBriefingMargin);
+    d.text_transformed(g.st.view_width * 0.5, kTextLineY, text, k, k, 0);
+    const double w = d.text_width(text) * k;
     // Lives outside 0..7 (a hand-edited file) still draw a row of seven places.
     const int maxlives = static_cast<int>(std::clamp(b.maxlives, 0.0, 7.0));
     const int now = static_cast<int>(std::clamp(b.nowlives, 0.0, static_cast<double>(maxlives)));

@@ -18,6 +18,7 @@
 #include "campaign/mission_room_controller.hpp"
 #include "campaign/ultimate_cutscene.hpp"
 #include "campaign/missionboss_shower.hpp"
+#include "campaign/table/briefing.hpp"
 #include "campaign/table/lives.hpp"
 #include "campaign/table/missions.hpp"
 #include "core/exiter_to_campaign.hpp"
@@ -197,6 +198,36 @@ TEST(StoryScreens, EveryStoryStandsInsideANarrowPhonesCanvas) {
             ASSERT_NE(c, nullptr) << n;
             expect_inside_canvas(g, *c);
             EXPECT_NEAR(c->sep * c->yscale, 90, 1e-9) << n;
+        }
+    }
+}
+
+// The longest goal lines of the briefing stand inside a narrow phone's canvas, and the lives
+// row above still starts at the goal line's left edge.
+TEST(Briefing, TheLongestGoalLinesStandInsideANarrowPhonesCanvas) {
+    for (auto [w, h] : kNarrowPhones) {
+        test::HeadlessGame hg("narrow-briefing", DeviceKind::android, w, h);
+        hg.start();
+        Game& g = *hg.game;
+        SCOPED_TRACE(g.st.view_width);
+        // "GET  15  3POINTERS!", "SURVIVE 33 TURNS!", "EARN 19 SPECIALS!", "SCORE 86 POINTS!"
+        for (int n : {69, 20, 68, 64}) {
+            g.st.selected_mission = n;
+            g.draw.begin_frame();
+            BriefingValues b;
+            b.target_score = g.st.mission_target[n];
+            b.nowlives = 6;
+            b.animation_var = 1;
+            draw_briefing(g, b);
+            const std::string goal = briefing_text(g.st.mission_type[n], b.target_score);
+            const DrawCmd* c = drawn_text(g, goal);
+            ASSERT_NE(c, nullptr) << goal;
+            expect_inside_canvas(g, *c);
+            const double left = c->x1 - g.metrics().text_width(c->font, goal) * c->xscale / 2;
+            double first = g.st.view_width;
+            for (const DrawCmd& s : g.draw.list().cmds)
+                if (s.type == DrawCmd::Type::Sprite && s.sheet == assets::chalice_sprite) first = std::min(first, s.x1);
+            EXPECT_NEAR(first, left, 1e-6) << goal;
         }
     }
 }
