@@ -15,7 +15,7 @@ namespace vel {
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = assets::kSoundRate;
 // On a 720 x 1280 display one canvas unit is one pixel.
 constexpr double kPixelsPerUnit = 1280.0 / 1280.0;
 

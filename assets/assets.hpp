@@ -1,7 +1,9 @@
 #pragma once
 // The game's own art, fonts and sounds. Everything here is made by us: sprites are SVG
 // documents kept in assets/sprites/ (compiled in), sounds and music are synthesised by
-// code, fonts come from Debian font packages and are installed beside the game.
+// code when the game is built (assets/soundgen) and compiled in, fonts come from Debian
+// font packages and are installed beside the game.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,5 +45,17 @@ std::vector<std::string> sound_names();        // effects and music
 bool is_music(const std::string& name);
 double sound_duration(const std::string& name); // seconds, cheap (no synthesis); 0 if unknown
 std::vector<std::int16_t> synthesize(const std::string& name, int rate);
+
+// The mixer's rate: the game opens its audio device at it, and the build makes every sound at it.
+constexpr int kSoundRate = 44100;
+
+// A sound as the game ships it, made by the build from synthesize(name, kSoundRate): an
+// effect as PCM in the mixer's format (mono, signed 16-bit little-endian), ready to play in
+// place; a music track as Ogg Vorbis, to be streamed. Empty (null, 0) for an unknown name.
+struct ShippedSound {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+};
+ShippedSound shipped_sound(const std::string& name);
 
 } // namespace vel::assets

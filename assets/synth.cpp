@@ -1,4 +1,5 @@
-// The game's sounds and its two music tracks, synthesised at start-up. Nothing here is
+// The game's sounds and its two music tracks, synthesised when the game is built (by
+// assets/soundgen, which ships what this makes). Nothing here is
 // sampled: every sound is a handful of voices (oscillators with an envelope, a pitch
 // glide, a filter) laid into a mix, and the music is a score of such notes. The same
 // name and rate always give the same samples, bit for bit.
@@ -32,7 +33,7 @@ double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0)
 // ---------------------------------------------------------------------------------------
 // Building blocks
 
-// sin(2π·cycles) from a table: synthesis of every sound at start-up has to be quick.
+// sin(2π·cycles) from a table: every build synthesises every sound, so it has to be quick.
 class SineTable {
 public:
     static constexpr int N = 4096;

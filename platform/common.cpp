@@ -51,6 +51,10 @@ PixelRect canvas_to_display(const View& view, const PixelRect& port_on_display, 
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool music_starts(const std::string& name, const std::string& track_in_stream) {
+    return !(name == "soundtrack" && track_in_stream == "boss_soundtrack");
+}
+
 bool device_is_mobile(DeviceKind k) { return k == DeviceKind::android || k == DeviceKind::ios; }
 
 const char* device_name(DeviceKind k) {

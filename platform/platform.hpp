@@ -48,6 +48,11 @@ public:
     virtual void tick(double seconds) { (void)seconds; }   // one frame passed
 };
 
+// One music track is heard at a time: the mixer streams one. The boss's track takes the place
+// of the main one, so the main track asked for while the boss's is in the stream (playing or
+// paused) is let go; any other start of a track replaces what the stream holds.
+bool music_starts(const std::string& name, const std::string& track_in_stream);
+
 // One thing that left (or would leave) the game's own world.
 struct PlatformEvent {
     long frame = 0;

@@ -7,6 +7,13 @@
 namespace vel {
 
 void HeadlessAudio::play(const std::string& name, int, bool loop) {
+    if (assets::is_music(name)) {
+        // One music stream, as in the window: a track replaces the one it holds, or is let go.
+        auto in_stream = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return assets::is_music(v.name); });
+        if (!music_starts(name, in_stream == voices_.end() ? std::string() : in_stream->name)) return;
+        voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return assets::is_music(v.name); }),
+                      voices_.end());
+    }
     voices_.push_back({name, assets::sound_duration(name), loop, false, get_volume(name)});
 }
 

@@ -3,86 +3,57 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
-#include <cstring>
 #include "assets/assets.hpp"
 
 namespace vel {
 
 namespace {
-constexpr int kRate = 44100;
 constexpr int kChannels = 32;
-constexpr int kMusicChannels = 2;   // channels 0 and 1 are kept for the two music tracks
 
-std::vector<unsigned char> wav_of(const std::vector<std::int16_t>& pcm) {
-    const std::uint32_t data = static_cast<std::uint32_t>(pcm.size() * 2);
-    std::vector<unsigned char> out(44 + data);
-    auto put32 = [&](size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xff; };
-    auto put16 = [&](size_t at, std::uint16_t v) { out[at] = v & 0xff; out[at + 1] = v >> 8; };
-    std::memcpy(&out[0], "RIFF", 4); put32(4, 36 + data); std::memcpy(&out[8], "WAVE", 4);
-    std::memcpy(&out[12], "fmt ", 4); put32(16, 16); put16(20, 1); put16(22, 1);
-    put32(24, kRate); put32(28, kRate * 2); put16(32, 2); put16(34, 16);
-    std::memcpy(&out[36], "data", 4); put32(40, data);
-    for (size_t i = 0; i < pcm.size(); ++i) put16(44 + 2 * i, static_cast<std::uint16_t>(pcm[i]));
-    return out;
-}
+int mixer_level(double v) { return static_cast<int>(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME); }
 }
 
 SdlAudio::SdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return;
+    // Exactly the format the sounds were made in: no change allowed, so what the mixer is
+    // given is what it mixes, and SDL alone adapts the result to the hardware.
+    if (Mix_OpenAudioDevice(assets::kSoundRate, AUDIO_S16LSB, 1, 1024, nullptr, 0) != 0) return;
     Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(kMusicChannels);
     channel_name_.assign(kChannels, "");
     channel_priority_.assign(kChannels, 0);
     ok_ = true;
-    order_ = assets::sound_names();
-    std::stable_partition(order_.begin(), order_.end(), [](const std::string& n) { return !assets::is_music(n); });
-#ifdef VELMORA_SYNTH_ON_MAIN_THREAD
-    // Temporary, until the sounds are made at build time: the web build has no threads, so
-    // tick() makes the next sound, one a frame, on the game's own thread.
-#else
-    worker_ = std::thread([this] {
-        while (!quit_ && make_next()) {}
-    });
-#endif
-}
-
-bool SdlAudio::make_next() {
-    const size_t i = next_.fetch_add(1);
-    if (i >= order_.size()) return false;
-    auto wav = wav_of(assets::synthesize(order_[i], kRate));
-    std::lock_guard<std::mutex> lock(ready_mutex_);
-    ready_.emplace_back(order_[i], std::move(wav));
-    return true;
-}
-
-void SdlAudio::take_ready() {
-    std::vector<std::pair<std::string, std::vector<unsigned char>>> ready;
-    {
-        std::lock_guard<std::mutex> lock(ready_mutex_);
-        ready.swap(ready_);
-    }
-    for (auto& [name, wav] : ready) {
-        // The mixer decodes the WAV into a buffer of its own; ours can go.
-        SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-        chunks_[name] = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        auto p = pending_.find(name);
-        if (p == pending_.end()) continue;
-        const Pending want = p->second;
-        pending_.erase(p);
-        play(name, want.priority, want.loop);
-        if (paused_all_ || want.paused) for (int c : channels_of(name)) Mix_Pause(c);
-    }
 }
 
 SdlAudio::~SdlAudio() {
-    quit_ = true;
-    if (worker_.joinable()) worker_.join();
     if (!ok_) return;
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
+    for (auto& [n, m] : tracks_) if (m) Mix_FreeMusic(m);
     for (auto& [n, c] : chunks_) if (c) Mix_FreeChunk(c);
     Mix_CloseAudio();
 }
+
+Mix_Chunk* SdlAudio::chunk(const std::string& name) {
+    auto it = chunks_.find(name);
+    if (it != chunks_.end()) return it->second;
+    // The samples stay where the build put them; the chunk only points at them.
+    const assets::ShippedSound s = assets::shipped_sound(name);
+    Mix_Chunk* c = s.data ? Mix_QuickLoad_RAW(const_cast<Uint8*>(s.data), static_cast<Uint32>(s.size)) : nullptr;
+    chunks_[name] = c;
+    return c;
+}
+
+Mix_Music* SdlAudio::track(const std::string& name) {
+    auto it = tracks_.find(name);
+    if (it != tracks_.end()) return it->second;
+    const assets::ShippedSound s = assets::shipped_sound(name);
+    SDL_RWops* rw = s.data ? SDL_RWFromConstMem(s.data, static_cast<int>(s.size)) : nullptr;
+    Mix_Music* m = rw ? Mix_LoadMUSType_RW(rw, MUS_OGG, 1) : nullptr;
+    tracks_[name] = m;
+    return m;
+}
+
+bool SdlAudio::in_stream(const std::string& name) const { return ok_ && !music_.empty() && music_ == name && Mix_PlayingMusic(); }
 
 std::vector<int> SdlAudio::channels_of(const std::string& name) {
     std::vector<int> out;
@@ -93,27 +64,27 @@ std::vector<int> SdlAudio::channels_of(const std::string& name) {
 
 void SdlAudio::play(const std::string& name, int priority, bool loop) {
     if (!ok_) return;
-    auto it = chunks_.find(name);
-    if (it == chunks_.end()) {
-        // Not synthesised yet: music waits for its chunk, an effect this early is let go.
-        if (assets::is_music(name)) pending_[name] = {priority, loop};
+    if (assets::is_music(name)) {
+        if (!music_starts(name, in_stream(music_) ? music_ : std::string())) return;
+        Mix_Music* m = track(name);
+        if (!m) return;
+        // Starting the stream (again) plays the track from its beginning, unpaused, as a
+        // chunk started on its channel would.
+        if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) return;
+        music_ = name;
+        apply_volume(name);
         return;
     }
-    if (!it->second) return;
-    int ch = -1;
-    if (assets::is_music(name)) {
-        ch = name == "boss_soundtrack" ? 1 : 0;
-        ch = Mix_PlayChannel(ch, it->second, loop ? -1 : 0);
-    } else {
-        ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
-        if (ch < 0) {
-            // Every channel busy: the quietest claim gives way to a claim as strong or stronger.
-            int victim = -1;
-            for (int c = kMusicChannels; c < kChannels; ++c)
-                if (channel_priority_[c] <= priority && (victim < 0 || channel_priority_[c] < channel_priority_[victim]))
-                    victim = c;
-            if (victim >= 0) ch = Mix_PlayChannel(victim, it->second, loop ? -1 : 0);
-        }
+    Mix_Chunk* c = chunk(name);
+    if (!c) return;
+    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (ch < 0) {
+        // Every channel busy: the quietest claim gives way to a claim as strong or stronger.
+        int victim = -1;
+        for (int k = 0; k < kChannels; ++k)
+            if (channel_priority_[k] <= priority && (victim < 0 || channel_priority_[k] < channel_priority_[victim]))
+                victim = k;
+        if (victim >= 0) ch = Mix_PlayChannel(victim, c, loop ? -1 : 0);
     }
     if (ch < 0) return;
     channel_name_[ch] = name;
@@ -122,41 +93,71 @@ void SdlAudio::play(const std::string& name, int priority, bool loop) {
 }
 
 void SdlAudio::stop(const std::string& name) {
-    pending_.erase(name);
+    if (in_stream(name)) {
+        Mix_HaltMusic();
+        music_.clear();
+    }
     for (int c : channels_of(name)) Mix_HaltChannel(c);
 }
+
 void SdlAudio::stop_all() {
-    pending_.clear();
-    if (ok_) Mix_HaltChannel(-1);
+    if (!ok_) return;
+    Mix_HaltMusic();
+    music_.clear();
+    Mix_HaltChannel(-1);
 }
-bool SdlAudio::playing(const std::string& name) { return ok_ && (pending_.count(name) || !channels_of(name).empty()); }
+
+bool SdlAudio::playing(const std::string& name) {
+    if (!ok_) return false;
+    if (assets::is_music(name)) return in_stream(name);
+    return !channels_of(name).empty();
+}
+
 bool SdlAudio::sounding(const std::string& name) {
-    if (!ok_ || paused_all_) return false;
-    if (auto p = pending_.find(name); p != pending_.end() && !p->second.paused) return true;
+    if (!ok_) return false;
+    if (assets::is_music(name)) return in_stream(name) && !Mix_PausedMusic();
     for (int c : channels_of(name)) if (!Mix_Paused(c)) return true;
     return false;
 }
+
 void SdlAudio::pause(const std::string& name) {
-    if (auto p = pending_.find(name); p != pending_.end()) p->second.paused = true;
+    if (in_stream(name)) Mix_PauseMusic();
     for (int c : channels_of(name)) Mix_Pause(c);
 }
+
 void SdlAudio::resume(const std::string& name) {
-    if (auto p = pending_.find(name); p != pending_.end()) p->second.paused = false;
+    if (in_stream(name)) Mix_ResumeMusic();
     for (int c : channels_of(name)) Mix_Resume(c);
 }
+
 void SdlAudio::pause_all() {
-    paused_all_ = true;
-    if (ok_) Mix_Pause(-1);
+    if (!ok_) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
 }
+
 void SdlAudio::resume_all() {
-    paused_all_ = false;
-    if (ok_) Mix_Resume(-1);
+    if (!ok_) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
 }
-void SdlAudio::master_volume(double v) { if (ok_) Mix_MasterVolume(static_cast<int>(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+void SdlAudio::master_volume(double v) {
+    master_ = std::clamp(v, 0.0, 1.0);
+    if (!ok_) return;
+    Mix_MasterVolume(mixer_level(master_));
+    if (!music_.empty()) apply_volume(music_);
+}
 
 void SdlAudio::apply_volume(const std::string& name) {
+    if (!ok_) return;
     const double v = get_volume(name);
-    for (int c : channels_of(name)) Mix_Volume(c, static_cast<int>(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
+    if (assets::is_music(name)) {
+        // The stream has one volume: the track's, under the master volume.
+        if (name == music_) Mix_VolumeMusic(mixer_level(v * master_));
+        return;
+    }
+    for (int c : channels_of(name)) Mix_Volume(c, mixer_level(v));
 }
 
 void SdlAudio::volume(const std::string& name, double v, int ms) {
@@ -175,10 +176,6 @@ double SdlAudio::get_volume(const std::string& name) {
 }
 
 void SdlAudio::tick(double seconds) {
-#ifdef VELMORA_SYNTH_ON_MAIN_THREAD
-    if (ok_) make_next();
-#endif
-    if (ok_) take_ready();
     for (auto it = ramps_.begin(); it != ramps_.end();) {
         Ramp& r = it->second;
         r.left -= seconds;

@@ -1,23 +1,17 @@
 #pragma once
-// SDL_mixer audio. Every sound and music track is synthesised when the game starts, on a
-// worker thread so that the first frame does not wait for it: the effects come first (a few
-// frames), the two music tracks after them. Music asked for before it is ready starts as
-// soon as it is. Music plays as a looped chunk on a reserved channel, so master volume,
-// pause and resume reach it.
-#include <atomic>
+// SDL_mixer audio. Nothing is synthesised or converted here: the build made every sound in
+// the device's own format (mono, 16-bit, 44100 Hz, which the device is opened at exactly, SDL
+// converting for the hardware on the fly). Effects play in place from the game's data as
+// chunks; the two music tracks are Ogg Vorbis, streamed as SDL_mixer's one music stream and
+// looped by its decoder. The mixer's master volume does not reach the music stream, so the
+// master volume, pause and resume are applied to the stream's own volume and state as well.
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 #include "platform/platform.hpp"
 
-#ifdef __EMSCRIPTEN__
-#define VELMORA_SYNTH_ON_MAIN_THREAD 1
-#endif
-
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace vel {
 
@@ -41,28 +35,25 @@ public:
     double get_volume(const std::string& name) override;
     void tick(double seconds) override;
 
+    // The track in the music stream, playing or paused ("" when none).
+    const std::string& music_track() const { return music_; }
+
 private:
     struct Ramp { double from, to, left, total; };
-    struct Pending { int priority; bool loop; bool paused = false; };
-    void take_ready();
-    bool make_next();   // synthesises the next sound in order; false once all are made
+    Mix_Chunk* chunk(const std::string& name);
+    Mix_Music* track(const std::string& name);
+    bool in_stream(const std::string& name) const;
     std::vector<int> channels_of(const std::string& name);
     void apply_volume(const std::string& name);
     bool ok_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Mix_Music*> tracks_;
     std::vector<std::string> channel_name_;
     std::vector<int> channel_priority_;
     std::map<std::string, double> volume_;
     std::map<std::string, Ramp> ramps_;
-    // Made by the worker, turned into chunks on the game's thread.
-    std::mutex ready_mutex_;
-    std::vector<std::pair<std::string, std::vector<unsigned char>>> ready_;
-    std::vector<std::string> order_;   // effects first, then the music
-    std::atomic<size_t> next_{0};
-    std::atomic<bool> quit_{false};
-    std::thread worker_;
-    std::map<std::string, Pending> pending_;   // music asked for before it was ready
-    bool paused_all_ = false;
+    std::string music_;
+    double master_ = 1;
 };
 
 } // namespace vel

@@ -1,7 +1,9 @@
-// The synthesised sounds and music, and --export-assets. Every sound the game plays exists,
-// is audible without clipping, comes out the same every time and as long as the table says;
-// effects start and end in silence and do not sound alike; the loops close without a click;
-// the export writes every frame and sound as files that read back as what the game uses.
+// The synthesised sounds and music, what the build ships of them, and --export-assets. Every
+// sound the game plays exists, is audible without clipping, comes out the same every time and
+// as long as the table says; effects start and end in silence and do not sound alike; the
+// build ships the effects sample for sample and the music close to its source; the loops as
+// shipped close without a click; the export writes every frame and sound as files that read
+// back as what the synthesiser makes.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -21,13 +23,14 @@
 #include "app/export_assets.hpp"
 #include "assets/assets.hpp"
 #include "headless_game.hpp"
+#include "shipped_sound.hpp"
 
 using namespace vel::assets;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = kSoundRate;
 
 const std::vector<std::string> kEffects = {
     "button_click", "short_denial", "bulls_eye", "two_pointer_sound", "success", "success_minor", "game_over",
@@ -44,6 +47,14 @@ const std::vector<std::int16_t>& pcm(const std::string& name) {
     static std::map<std::string, std::vector<std::int16_t>> cache;
     auto it = cache.find(name);
     if (it == cache.end()) it = cache.emplace(name, synthesize(name, kRate)).first;
+    return it->second;
+}
+
+// What the game plays: the build's PCM of an effect, a track decoded from its Ogg Vorbis.
+const std::vector<std::int16_t>& shipped(const std::string& name) {
+    static std::map<std::string, std::vector<std::int16_t>> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(name, vel::test::shipped_pcm(name)).first;
     return it->second;
 }
 
@@ -219,14 +230,39 @@ TEST(Sounds, EffectsStandClearAboveTheMusic) {
     }
 }
 
+TEST(Sounds, TheBuildShipsWhatTheSynthesiserMakes) {
+    EXPECT_EQ(shipped_sound("no_such_sound").data, nullptr);
+    for (const std::string& n : sound_names()) {
+        SCOPED_TRACE(n);
+        const auto& made = pcm(n);
+        const auto& heard = shipped(n);
+        ASSERT_EQ(heard.size(), made.size()) << "shipped longer or shorter than made";
+        if (!is_music(n)) {
+            EXPECT_EQ(heard, made) << "an effect is shipped as other samples than the synthesiser's";
+            continue;
+        }
+        // A track is compressed: it comes back as its source within the codec's noise, and
+        // in a fifth of the room of its PCM at most.
+        double signal = 0, noise = 0;
+        for (size_t i = 0; i < made.size(); ++i) {
+            signal += static_cast<double>(made[i]) * made[i];
+            noise += static_cast<double>(heard[i] - made[i]) * (heard[i] - made[i]);
+        }
+        const double snr = 10 * std::log10(signal / std::max(1.0, noise));
+        EXPECT_GT(snr, 20.0) << "signal to noise, dB";
+        EXPECT_LT(shipped_sound(n).size, made.size() * 2 / 5);
+    }
+}
+
 TEST(Sounds, LoopsCloseWithoutASeam) {
     // The measure sees a cut: a sine stopped halfway through a cycle jumps at the wrap.
     std::vector<std::int16_t> cut(kRate / 3);
     for (size_t i = 0; i < cut.size(); ++i) cut[i] = static_cast<std::int16_t>(10000 * std::sin(2 * M_PI * 440.25 * i / kRate));
     EXPECT_GT(seam_of(cut).step_ratio, 1.5);
+    // As the game plays them: the music decoded from what the build ships.
     for (const std::string& n : kLoops) {
         SCOPED_TRACE(n);
-        const auto& s = pcm(n);
+        const auto& s = shipped(n);
         const Seam seam = seam_of(s);
         EXPECT_LE(seam.step_ratio, 1.0) << "the step across the wrap is larger than ordinary steps";
         EXPECT_LE(seam.bend_ratio, 1.0) << "the wave bends sharply at the wrap";

@@ -1,51 +1,246 @@
-// The window's audio: sounds are made on a worker thread, so music asked for at the first
-// frame waits for its chunk and then starts on its own channel, paused if it was paused.
+// The window's audio, as heard: SDL's disk driver stands in for the sound card and the
+// mixer's final output is captured sample by sample. Effects play exactly as shipped, the
+// music streams and wraps without a seam, and each sound mode sounds as it should, the music
+// resumed where it was paused. The one-music-stream rule is the same in the headless backend.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <thread>
 #include "engine/game.hpp"
+#include "extras/sound_settings.hpp"
+#include "platform/headless/recording.hpp"
+#include "platform/raster/ttf_metrics.hpp"
 #include "platform/sdl/sdl_audio.hpp"
+#include "shipped_sound.hpp"
 
 namespace vel {
 namespace {
 
-TEST(SdlAudio, MusicAskedForBeforeItIsReadyStartsWhenItIs) {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+constexpr int kRate = assets::kSoundRate;
+
+// The mixer's output after everything is mixed, from the moment it is armed.
+struct Capture {
+    std::mutex m;
+    std::vector<std::int16_t> got;
+    size_t want = 0;
+    static void post_mix(void* self, Uint8* stream, int len) {
+        auto* c = static_cast<Capture*>(self);
+        std::lock_guard<std::mutex> lock(c->m);
+        for (int i = 0; i + 1 < len && c->got.size() < c->want; i += 2)
+            c->got.push_back(static_cast<std::int16_t>(stream[i] | (stream[i + 1] << 8)));
+    }
+    // The next `seconds` of output.
+    std::vector<std::int16_t> take(double seconds) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            got.clear();
+            want = static_cast<size_t>(seconds * kRate);
+        }
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < give_up) {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                if (got.size() >= want) return got;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "the mixer stopped giving output";
+        return {};
+    }
+};
+
+bool silent(const std::vector<std::int16_t>& s) {
+    for (std::int16_t x : s) if (x != 0) return false;
+    return !s.empty();
+}
+
+// Where `block` (its first 64 samples) stands in `ref`, read as a loop; -1 if nowhere.
+long find_in(const std::vector<std::int16_t>& ref, const std::vector<std::int16_t>& block, size_t from = 0) {
+    const size_t n = ref.size(), m = std::min<size_t>(64, block.size());
+    for (size_t k = 0; k < n; ++k) {
+        size_t i = 0;
+        while (i < m && ref[(k + i) % n] == block[from + i]) ++i;
+        if (i == m) return static_cast<long>(k);
+    }
+    return -1;
+}
+
+// How many samples of `got`, from `from` on, follow `ref` from `at` on, wrapping at its end.
+size_t follows(const std::vector<std::int16_t>& ref, long at, const std::vector<std::int16_t>& got, size_t from = 0) {
+    size_t i = from;
+    while (i < got.size() && got[i] == ref[(static_cast<size_t>(at) + i - from) % ref.size()]) ++i;
+    return i - from;
+}
+
+// Whether all of `ref` (a sound that is not a loop) is heard in `got`, sample for sample.
+bool heard_whole(const std::vector<std::int16_t>& got, const std::vector<std::int16_t>& ref) {
+    size_t lead = 0;   // the sound's own leading zeros are silence in the capture too
+    while (lead < ref.size() && ref[lead] == 0) ++lead;
+    for (size_t i = lead; i + (ref.size() - lead) <= got.size(); ++i)
+        if (got[i] == ref[lead] && std::equal(ref.begin() + static_cast<long>(lead), ref.end(), got.begin() + static_cast<long>(i)))
+            return true;
+    return false;
+}
+
+class HeardAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);   // a 1024-sample buffer a millisecond: 23 times real time
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+        audio = std::make_unique<SdlAudio>();
+        if (!audio->ok()) GTEST_SKIP() << "no disk audio driver: " << SDL_GetError();
+        Mix_SetPostMix(&Capture::post_mix, &capture);
+    }
+    void TearDown() override {
+        if (audio && audio->ok()) Mix_SetPostMix(nullptr, nullptr);
+        audio.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::unique_ptr<SdlAudio> audio;
+    Capture capture;
+};
+
+TEST_F(HeardAudio, TheDeviceTakesTheSoundsFormatAsItIs) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&freq, &format, &channels), 1);
+    EXPECT_EQ(freq, kRate);
+    EXPECT_EQ(format, AUDIO_S16LSB);
+    EXPECT_EQ(channels, 1);
+}
+
+TEST_F(HeardAudio, EffectsAreHeardSampleForSampleAsShipped) {
+    for (const char* name : {"success", "stop_sound", "button_click"}) {
+        SCOPED_TRACE(name);
+        const auto ref = test::shipped_pcm(name);
+        ASSERT_FALSE(ref.empty());
+        audio->play(name, 7, false);
+        const auto got = capture.take(static_cast<double>(ref.size()) / kRate + 0.2);
+        EXPECT_TRUE(heard_whole(got, ref)) << "the effect was not heard as shipped";
+    }
+}
+
+TEST_F(HeardAudio, MusicStreamsAndWrapsWithoutASeam) {
+    for (const char* name : {"soundtrack", "boss_soundtrack"}) {
+        SCOPED_TRACE(name);
+        const auto ref = test::shipped_pcm(name);
+        ASSERT_GT(ref.size(), 30u * kRate);
+        audio->play(name, 10, true);
+        ASSERT_TRUE(audio->playing(name));
+        // Close to the end, then across the wrap: what is heard is the track and then its
+        // beginning, not one sample missing, repeated or changed.
+        ASSERT_EQ(Mix_SetMusicPosition(static_cast<double>(ref.size()) / kRate - 0.4), 0);
+        capture.take(0.1);   // what the decoder had made before the jump
+        const auto got = capture.take(1.0);
+        ASSERT_FALSE(got.empty());
+        const long at = find_in(ref, got);
+        ASSERT_GE(at, 0) << "what was heard is not the shipped track";
+        EXPECT_GT(static_cast<size_t>(at) + got.size(), ref.size()) << "the capture did not reach the wrap";
+        EXPECT_EQ(follows(ref, at, got), got.size()) << "the track does not wrap seamlessly";
+        EXPECT_TRUE(audio->playing(name)) << "a looped track ended";
+    }
+}
+
+TEST_F(HeardAudio, EachSoundModeSoundsAsItShould) {
+    // The title screen's sound button steps 2 -> 0 -> 1 -> 2 through cope_with_sound.
+    const std::string dir = (std::filesystem::temp_directory_path() / ("velmora-heard-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        TtfMetrics metrics(VELMORA_FONT_DIR);
+        ScriptedServices services([](const std::string&, const std::string&) {});
+        Game g(Platform{&metrics, audio.get(), &services}, dir);
+        const auto music = test::shipped_pcm("soundtrack");
+        const auto click = test::shipped_pcm("button_click");
+
+        cope_with_sound(g, 0);   // a first start: mode 2, the soundtrack plays
+        auto got = capture.take(0.3);
+        long at = find_in(music, got);
+        ASSERT_GE(at, 0) << "mode 2: the soundtrack is not heard";
+        EXPECT_EQ(follows(music, at, got), got.size());
+        const long paused_after = (at + static_cast<long>(got.size())) % static_cast<long>(music.size());
+
+        cope_with_sound(g, 1);   // mode 0: silent, the music paused
+        EXPECT_EQ(g.st.sound_playing, 0);
+        g.play("button_click", 7, false);   // the click of the tap that selected it
+        EXPECT_TRUE(silent(capture.take(0.3))) << "mode 0 is not silent";
+        EXPECT_TRUE(audio->playing("soundtrack")) << "paused, not stopped";
+
+        cope_with_sound(g, 1);   // mode 1: effects without music
+        g.play("button_click", 7, false);
+        got = capture.take(0.3);
+        EXPECT_TRUE(heard_whole(got, click)) << "mode 1: the click is not heard as it is, alone";
+
+        cope_with_sound(g, 1);   // mode 2: the music again, where it was paused
+        got = capture.take(0.3);
+        at = find_in(music, got);
+        ASSERT_GE(at, 0) << "mode 2 again: the soundtrack is not heard";
+        const long moved = (at - paused_after + static_cast<long>(music.size())) % static_cast<long>(music.size());
+        EXPECT_LT(moved, kRate / 4) << "the soundtrack did not resume where it was paused";
+
+        // The master volume and a track's own volume reach the stream as they reach the effects.
+        audio->master_volume(0);
+        EXPECT_TRUE(silent(capture.take(0.2))) << "the master volume does not reach the music";
+        audio->master_volume(1);
+        audio->volume("soundtrack", 0.5, 0);
+        std::vector<std::int16_t> halved(music.size());
+        for (size_t i = 0; i < music.size(); ++i) halved[i] = static_cast<std::int16_t>(music[i] * 64 / MIX_MAX_VOLUME);
+        got = capture.take(0.3);
+        at = find_in(halved, got);
+        ASSERT_GE(at, 0) << "the track's own volume does not reach the stream";
+        EXPECT_EQ(follows(halved, at, got), got.size());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// What the game sees of the one music stream, the same in the window and headless.
+template <class A>
+void one_music_stream(A& a) {
+    struct Step { const char* op; const char* name; bool main_after, boss_after; };
+    const Step steps[] = {
+        {"play", "soundtrack", true, false},
+        {"play", "boss_soundtrack", false, true},   // the boss's music takes the stream
+        {"play", "soundtrack", false, true},        // the main track asked for under it is let go
+        {"pause", "boss_soundtrack", false, true},  // paused, still the stream's track
+        {"play", "soundtrack", false, true},
+        {"stop", "soundtrack", false, true},        // not in the stream: nothing to stop
+        {"stop", "boss_soundtrack", false, false},
+        {"play", "soundtrack", true, false},
+        {"play", "soundtrack", true, false},        // again: from its beginning, still one
+        {"stop", "soundtrack", false, false},
+    };
+    for (const Step& s : steps) {
+        const std::string op = s.op;
+        if (op == "play") a.play(s.name, 7, true);
+        else if (op == "pause") a.pause(s.name);
+        else a.stop(s.name);
+        a.tick(1.0 / 60.0);
+        EXPECT_EQ(a.playing("soundtrack"), s.main_after) << s.op << " " << s.name;
+        EXPECT_EQ(a.playing("boss_soundtrack"), s.boss_after) << s.op << " " << s.name;
+    }
+}
+
+TEST(MusicStream, OneTrackAtATimeInTheWindow) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     SdlAudio audio;
     if (!audio.ok()) GTEST_SKIP() << "no audio device, not even the dummy one";
-    audio.play("soundtrack", 10, true);
-    audio.play("boss_soundtrack", 10, true);
-    audio.pause("boss_soundtrack");
-    EXPECT_TRUE(audio.playing("soundtrack"));   // the game sees it as started
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!(Mix_Playing(0) && Mix_Playing(1)) && std::chrono::steady_clock::now() < give_up) {
-        audio.tick(kFrameSeconds);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(Mix_Playing(0)) << "the soundtrack never started";
-    EXPECT_TRUE(Mix_Playing(1)) << "the boss soundtrack never started";
-    EXPECT_FALSE(Mix_Paused(0));
-    EXPECT_TRUE(Mix_Paused(1)) << "it was paused while it waited";
-    audio.stop("soundtrack");
+    one_music_stream(audio);
+    audio.play("soundtrack", 7, true);
+    EXPECT_EQ(audio.music_track(), "soundtrack");
+    audio.stop_all();
     EXPECT_FALSE(audio.playing("soundtrack"));
 }
 
-TEST(SdlAudio, ClosingWhileTheWorkerIsBusyIsClean) {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    {
-        SdlAudio audio;
-        if (!audio.ok()) GTEST_SKIP() << "no audio device, not even the dummy one";
-        audio.play("soundtrack", 10, true);   // quit before anything is ready
-        EXPECT_TRUE(audio.playing("soundtrack")) << "it waits for its chunk";
-        EXPECT_FALSE(Mix_Playing(0));
-    }
-    // The worker has stopped and the device is closed, so it opens again at once.
-    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
-    SdlAudio again;
-    EXPECT_TRUE(again.ok());
+TEST(MusicStream, OneTrackAtATimeHeadless) {
+    HeadlessAudio audio;
+    one_music_stream(audio);
 }
 
 } // namespace
