@@ -49,11 +49,27 @@ void Rasterizer::render(const DisplayList& list) {
             SDL_RenderSetScale(r_, 1, 1);
         }
     }
+    // Whatever lies under an opaque rectangle over the whole frame is never seen: the frame
+    // starts with the last such rectangle (the background, a cover), drawn as a clear in its
+    // colour, and only what comes after it is drawn.
+    size_t first = 0;
+    Color ground{0, 0, 0};
+    for (size_t i = list.cmds.size(); i-- > 0;) {
+        const DrawCmd& c = list.cmds[i];
+        if (c.type != DrawCmd::Type::Rect || alpha_byte(c.alpha) != 255) continue;
+        const PixelRect p = pixels(c, sx, sy);
+        if (p.x1 <= 0 && p.y1 <= 0 && p.x2 >= v.port_w && p.y2 >= v.port_h) {
+            first = i + 1;
+            ground = c.color;
+            break;
+        }
+    }
+    blend_ = SDL_BLENDMODE_NONE;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(r_, ground.r, ground.g, ground.b, 255);
     SDL_RenderClear(r_);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    for (const DrawCmd& c : list.cmds) {
+    for (size_t i = first; i < list.cmds.size(); ++i) {
+        const DrawCmd& c = list.cmds[i];
         switch (c.type) {
         case DrawCmd::Type::Rect: rect(c, sx, sy); break;
         case DrawCmd::Type::Text: text(c, sx, sy); break;
@@ -79,15 +95,26 @@ void Rasterizer::render(const DisplayList& list) {
     }
 }
 
-void Rasterizer::rect(const DrawCmd& c, double sx, double sy) {
-    double x1 = std::min(c.x1, c.x2), x2 = std::max(c.x1, c.x2);
-    double y1 = std::min(c.y1, c.y2), y2 = std::max(c.y1, c.y2);
+Rasterizer::PixelRect Rasterizer::pixels(const DrawCmd& c, double sx, double sy) {
+    const double x1 = std::min(c.x1, c.x2), x2 = std::max(c.x1, c.x2);
+    const double y1 = std::min(c.y1, c.y2), y2 = std::max(c.y1, c.y2);
     // Pixel edges are rounded so that neighbouring rectangles meet without seams.
-    int px1 = static_cast<int>(std::lround(x1 * sx)), px2 = static_cast<int>(std::lround(x2 * sx));
-    int py1 = static_cast<int>(std::lround(y1 * sy)), py2 = static_cast<int>(std::lround(y2 * sy));
-    if (px2 <= px1 || py2 <= py1) return;
-    SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, alpha_byte(c.alpha));
-    SDL_Rect rc{px1, py1, px2 - px1, py2 - py1};
+    return {static_cast<int>(std::lround(x1 * sx)), static_cast<int>(std::lround(y1 * sy)),
+            static_cast<int>(std::lround(x2 * sx)), static_cast<int>(std::lround(y2 * sy))};
+}
+
+void Rasterizer::rect(const DrawCmd& c, double sx, double sy) {
+    const PixelRect p = pixels(c, sx, sy);
+    if (p.x2 <= p.x1 || p.y2 <= p.y1) return;
+    // At full opacity blending changes nothing but costs a read of every pixel: a plain fill.
+    const Uint8 a = alpha_byte(c.alpha);
+    const SDL_BlendMode mode = a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != blend_) {
+        SDL_SetRenderDrawBlendMode(r_, mode);
+        blend_ = mode;
+    }
+    SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, a);
+    SDL_Rect rc{p.x1, p.y1, p.x2 - p.x1, p.y2 - p.y1};
     SDL_RenderFillRect(r_, &rc);
 }
 

@@ -24,6 +24,8 @@ public:
     int sprite_rasterisations() const { return sprite_rasters_; }
 
 private:
+    struct PixelRect { int x1, y1, x2, y2; };
+    static PixelRect pixels(const DrawCmd& c, double sx, double sy);
     void rect(const DrawCmd& c, double sx, double sy);
     void text(const DrawCmd& c, double sx, double sy);
     void sprite(const DrawCmd& c, double sx, double sy);
@@ -39,6 +41,7 @@ private:
     int surface_w_ = 0, surface_h_ = 0;
     long frame_ = 0;
     int sprite_rasters_ = 0;
+    int blend_ = 0;   // the renderer's draw blend mode as last set
 };
 
 } // namespace vel
