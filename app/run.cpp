@@ -16,6 +16,7 @@
 #include "app/host.hpp"
 #include "app/numbers.hpp"
 #include "app/screens.hpp"
+#include "app/pacer.hpp"
 #include "app/script.hpp"
 #include "app/web.hpp"
 #include "engine/game.hpp"
@@ -96,7 +97,7 @@ private:
     std::unique_ptr<Game> game_;
 };
 
-// Runs the game in its window, at a fixed 60 frames per second.
+// Runs the game in its window, at a fixed 60 steps per second.
 class WindowHost : public Host {
 public:
     WindowHost(const Options& o, TtfMetrics& metrics, bool scripted)
@@ -116,7 +117,9 @@ public:
             record_ << "# recorded by velmora --record\nseed " << seed << "\n" << format_datetime_line(now) << "\n";
         }
         vsync_ = !o.no_vsync;
+        max_frames_ = o.max_frames;
         if (!o.input_log.empty()) input_log_.open(o.input_log, std::ios::trunc);
+        if (!o.pacing_log.empty()) pacing_log_.open(o.pacing_log, std::ios::trunc);
     }
     ~WindowHost() override {
         if (record_.is_open()) record_ << "frames " << (frames_ - last_record_frame_) << "\n";
@@ -133,6 +136,69 @@ public:
     ScriptedServices& scripted() override { return script_services_; }
 
     bool frame() override {
+        input();
+        step();
+        present();
+        return open_;
+    }
+    bool screenshot(const std::string& path) override { return window_.screenshot(game_->draw.list(), path); }
+    bool is_open() const { return open_; }
+
+    // The real-time loop. With vsync, one present per refresh of the display and the fixed
+    // 60 Hz steps counted against the refreshes (see Pacer); while the display's rate is not
+    // known yet, and without vsync, the steps follow a monotonic clock, with a few catch-up
+    // steps at most after a stall.
+    void play(long max_frames) {
+        using clock = std::chrono::steady_clock;
+        const auto step_len = std::chrono::duration<double>(kFrameSeconds);
+        const auto start = clock::now();
+        auto last = start;
+        std::chrono::duration<double> acc{0};
+        Pacer pacer(window_.vsync() ? window_.refresh_rate() : 0);
+        bool paced = vsync_ && window_.vsync();
+        int due = paced ? 1 : -1;   // steps before the next present; -1: the clock says
+        while (open_ && (max_frames < 0 || frames_ < max_frames)) {
+            input();
+            if (due < 0) {
+                const auto now = clock::now();
+                acc += now - last;
+                last = now;
+                if (!vsync_ && max_frames >= 0) acc = step_len;   // benchmark: as fast as it goes
+                due = 0;
+                while (acc >= step_len && due < kMaxCatchUpSteps) {
+                    acc -= step_len;
+                    ++due;
+                }
+                if (due == kMaxCatchUpSteps) acc = std::chrono::duration<double>(0);
+            }
+            for (int i = 0; i < due && open_ && (max_frames < 0 || frames_ < max_frames); ++i) step();
+            if (paced || due > 0) {
+                present();
+                const auto now = clock::now();
+                if (pacing_log_.is_open())
+                    pacing_log_ << std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count() << " "
+                                << due << "\n";
+                if (paced) {
+                    due = pacer.presented(std::chrono::duration<double>(now - start).count());
+                    // Presents that do not wait for the display leave the steps to the clock.
+                    if (!pacer.known() && !pacer.measuring()) paced = false;
+                    if (pacer.early()) SDL_Delay(1);
+                    continue;
+                }
+            } else {
+                // Between frames, let the system hand over its events, so each one carries the
+                // time it really arrived; the next frame still reads them in order.
+                SDL_PumpEvents();
+                SDL_Delay(1);
+            }
+            due = -1;
+        }
+    }
+
+private:
+    // The system's events since the last look, for the step that comes next: a press is
+    // credited to the step on screen when it arrived.
+    void input() {
         std::vector<InputEvent> input;
         open_ = window_.poll(input, game_->draw.view()) && open_;
         // Under a script the script is the player; the window only shows the game.
@@ -146,57 +212,11 @@ public:
                            << " ms; on screen: frame " << (frames_ - 1) << " with the bar at "
                            << shown_percentage_ << "\n";
         }
+    }
+    void step() {
         game_->display_w = window_.width();
         game_->display_h = window_.height();
         const double block_before = game_->st.percentage_block;
-        step();
-        if (input_log_.is_open() && block_before == 0 && game_->st.percentage_block == 1)
-            input_log_ << "frozen at " << game_->st.percentage << " in frame " << (frames_ - 1) << ", presented at "
-                       << SDL_GetTicks() << " ms\n" << std::flush;
-        shown_percentage_ = game_->st.percentage;
-        return open_;
-    }
-    bool screenshot(const std::string& path) override { return window_.screenshot(game_->draw.list(), path); }
-    bool is_open() const { return open_; }
-
-    // The real-time loop: a fixed step against a monotonic clock, a few catch-up steps at
-    // most after a stall, rendering once per step.
-    void play(long max_frames) {
-        using clock = std::chrono::steady_clock;
-        const auto step_len = std::chrono::duration<double>(kFrameSeconds);
-        auto last = clock::now();
-        std::chrono::duration<double> acc{0};
-        while (open_ && (max_frames < 0 || frames_ < max_frames)) {
-            auto now = clock::now();
-            acc += now - last;
-            last = now;
-            if (!vsync_ && max_frames >= 0) acc = step_len;   // benchmark: as fast as it goes
-            int steps = 0;
-            while (acc >= step_len && steps < kMaxCatchUpSteps && open_) {
-                frame();
-                acc -= step_len;
-                ++steps;
-            }
-            if (max_frames >= 0 && frames_ >= 1 && !first_frame_told_) {
-                // For the start-up benchmark: when the first frame reached the screen.
-                first_frame_told_ = true;
-                const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::system_clock::now().time_since_epoch()).count();
-                std::printf("first frame presented at %lld ns\n", static_cast<long long>(ns));
-                std::fflush(stdout);
-            }
-            if (steps == kMaxCatchUpSteps) acc = std::chrono::duration<double>(0);
-            if (steps == 0) {
-                // Between frames, let the system hand over its events, so each one carries the
-                // time it really arrived; the next frame still reads them in order.
-                SDL_PumpEvents();
-                SDL_Delay(1);
-            }
-        }
-    }
-
-private:
-    void step() {
         game_->frame();
         ++frames_;
         audio_.tick(kFrameSeconds);
@@ -204,7 +224,28 @@ private:
             window_.release_textures();
             game_->draw.release_textures_requested = false;
         }
+        if (input_log_.is_open() && block_before == 0 && game_->st.percentage_block == 1) {
+            frozen_ = true;
+            frozen_at_ = game_->st.percentage;
+            frozen_frame_ = frames_ - 1;
+        }
+    }
+    void present() {
         window_.present(game_->draw.list());
+        shown_percentage_ = game_->st.percentage;
+        if (frozen_) {
+            frozen_ = false;
+            input_log_ << "frozen at " << frozen_at_ << " in frame " << frozen_frame_ << ", presented at "
+                       << SDL_GetTicks() << " ms\n" << std::flush;
+        }
+        if (!first_frame_told_ && frames_ >= 1 && max_frames_ >= 0) {
+            // For the start-up benchmark: when the first frame reached the screen.
+            first_frame_told_ = true;
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::system_clock::now().time_since_epoch()).count();
+            std::printf("first frame presented at %lld ns\n", static_cast<long long>(ns));
+            std::fflush(stdout);
+        }
     }
     void recordEvent(const InputEvent& e) {
         if (!record_.is_open()) return;
@@ -232,6 +273,10 @@ private:
     long frames_ = 0;
     long last_record_frame_ = 0;
     bool first_frame_told_ = false;
+    long max_frames_ = -1;
+    bool frozen_ = false;
+    double frozen_at_ = 0;
+    long frozen_frame_ = 0;
     SdlAudio audio_;
     DesktopServices desktop_;
     ScriptedServices script_services_;
@@ -239,6 +284,7 @@ private:
     std::unique_ptr<Game> game_;
     std::ofstream record_;
     std::ofstream input_log_;
+    std::ofstream pacing_log_;
     double shown_percentage_ = 0;
 };
 
@@ -284,6 +330,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--dump") { if (!value(o.dump)) return false; }
         else if (a == "--record") { if (!value(o.record)) return false; }
         else if (a == "--input-log") { if (!value(o.input_log)) return false; }
+        else if (a == "--pacing-log") { if (!value(o.pacing_log)) return false; }
         else if (a == "--export-assets") { if (!value(o.export_assets)) return false; }
         else if (a == "--device") {
             if (!value(o.device)) return false;

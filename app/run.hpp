@@ -17,6 +17,7 @@ struct Options {
     bool no_vsync = false;
     long max_frames = -1;  // stop after this many frames (benchmarks)
     std::string input_log; // where the window writes when presses arrive and what they froze
+    std::string pacing_log; // where the window writes when each frame was presented, and its new steps
 };
 
 // Parses the command line; false with a message in `err` on a bad option.

@@ -1,5 +1,6 @@
 #include "core/text.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include "engine/game.hpp"
@@ -7,8 +8,14 @@
 namespace vel {
 
 std::string whole(double v) {
+    const double t = std::trunc(v);
     char b[32];
-    std::snprintf(b, sizeof b, "%.0f", std::trunc(v) == 0 ? 0.0 : std::trunc(v));
+    // Every number the game shows fits a long long, written without printf's float machinery.
+    if (std::abs(t) < 1e18) {
+        const auto r = std::to_chars(b, b + sizeof b, static_cast<long long>(t));
+        return std::string(b, r.ptr);
+    }
+    std::snprintf(b, sizeof b, "%.0f", t);
     return b;
 }
 

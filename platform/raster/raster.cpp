@@ -39,7 +39,11 @@ void Rasterizer::render(const DisplayList& list) {
     if (list.app_surface) {
         if (!surface_ || surface_w_ != v.port_w || surface_h_ != v.port_h) {
             if (surface_) SDL_DestroyTexture(surface_);
-            surface_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+            // In the window's own format, so that showing it is a copy and not a conversion.
+            Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+            if (SDL_Window* w = SDL_RenderGetWindow(r_))
+                if (const Uint32 f = SDL_GetWindowPixelFormat(w); f != SDL_PIXELFORMAT_UNKNOWN) format = f;
+            surface_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET,
                                          std::max(1, v.port_w), std::max(1, v.port_h));
             surface_w_ = v.port_w;
             surface_h_ = v.port_h;
@@ -48,6 +52,10 @@ void Rasterizer::render(const DisplayList& list) {
             SDL_SetRenderTarget(r_, surface_);
             SDL_RenderSetScale(r_, 1, 1);
         }
+    } else if (surface_) {
+        // Switched off (the play screen and everything after it): a frame's worth of memory back.
+        SDL_DestroyTexture(surface_);
+        surface_ = nullptr;
     }
     // Whatever lies under an opaque rectangle over the whole frame is never seen: the frame
     // starts with the last such rectangle (the background, a cover), drawn as a clear in its

@@ -80,9 +80,24 @@ TTF_Font* TtfMetrics::font_at(Font f, int px) {
 
 double TtfMetrics::width(Font f, const std::string& s) {
     if (s.empty()) return 0;
-    TTF_Font* font = font_at(f, canvas_size(f));
-    int w = 0, h = 0;
-    if (!font || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    const auto fi = static_cast<size_t>(f);
+    if (fi >= widths_.size()) return 0;
+    Widths& known = widths_[fi];
+    if (auto it = known.fresh.find(s); it != known.fresh.end()) return it->second;
+    double w = 0;
+    if (auto it = known.older.find(s); it != known.older.end()) {
+        w = it->second;
+    } else {
+        TTF_Font* font = font_at(f, canvas_size(f));
+        int pw = 0, ph = 0;
+        if (!font || TTF_SizeUTF8(font, s.c_str(), &pw, &ph) != 0) return 0;
+        w = pw;
+    }
+    if (known.fresh.size() >= kWidthsKept) {
+        known.older.swap(known.fresh);
+        known.fresh.clear();
+    }
+    known.fresh.emplace(s, w);
     return w;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "platform/platform.hpp"
@@ -37,6 +38,14 @@ public:
 
 private:
     std::array<std::string, static_cast<size_t>(Font::count)> paths_;
+    // Widths measured lately, per font: a text drawn every frame is measured once. A counting
+    // number makes a new text each frame, so the texts of the older half are let go once the
+    // newer half is full.
+    struct Widths {
+        std::unordered_map<std::string, double> fresh, older;
+    };
+    static constexpr size_t kWidthsKept = 1024;
+    std::array<Widths, static_cast<size_t>(Font::count)> widths_;
     bool ok_ = true;
     std::string error_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;

@@ -72,6 +72,17 @@ void SdlWindow::set_icon() {
     SDL_FreeSurface(icon);
 }
 
+bool SdlWindow::vsync() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+int SdlWindow::refresh_rate() const {
+    SDL_DisplayMode mode;
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 void SdlWindow::to_canvas(double wx, double wy, const View& view, double& cx, double& cy) const {
     // Window points to renderer pixels (high-DPI displays), then pixels to canvas units.
     int ww = 1, wh = 1;

@@ -31,6 +31,10 @@ public:
     bool capture_png(const DisplayList& frame, const CanvasRect& r, std::vector<unsigned char>& png) override;
     SDL_Window* sdl_window() const { return window_; }
     void release_textures();
+    // Whether presents wait for the display's refresh, and its refreshes a second (0 when
+    // the system does not say).
+    bool vsync() const;
+    int refresh_rate() const;
     int width() const { return out_w_; }
     int height() const { return out_h_; }
     SDL_Renderer* renderer() const { return renderer_; }

@@ -11,6 +11,15 @@
 namespace vel {
 namespace {
 
+TEST(Whole, NumbersAreWrittenAsWholeNumbers) {
+    // Cut towards zero, never "-0", and as long as the number is.
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"}, {3.9, "3"}, {-0.4, "0"}, {-0.0, "0"}, {-2.7, "-2"}, {100, "100"},
+        {239.99, "239"}, {9007199254740993.0, "9007199254740992"}, {1e20, "100000000000000000000"},
+    };
+    for (const auto& [v, text] : cases) EXPECT_EQ(whole(v), text) << v;
+}
+
 class ScoreDisplayTest : public ::testing::Test {
 protected:
     ScoreDisplayTest() : h("score-display") {
