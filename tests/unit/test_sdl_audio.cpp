@@ -35,14 +35,14 @@ struct Capture {
         for (int i = 0; i + 1 < len && c->got.size() < c->want; i += 2)
             c->got.push_back(static_cast<std::int16_t>(stream[i] | (stream[i + 1] << 8)));
     }
-    // The next `seconds` of output.
-    std::vector<std::int16_t> take(double seconds) {
-        {
-            std::lock_guard<std::mutex> lock(m);
-            got.clear();
-            want = static_cast<size_t>(seconds * kRate);
-        }
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Arms the capture for the next `seconds` of output.
+    void start(double seconds) {
+        std::lock_guard<std::mutex> lock(m);
+        got.clear();
+        want = static_cast<size_t>(seconds * kRate);
+    }
+    std::vector<std::int16_t> wait() {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < give_up) {
             {
                 std::lock_guard<std::mutex> lock(m);
@@ -52,6 +52,10 @@ struct Capture {
         }
         ADD_FAILURE() << "the mixer stopped giving output";
         return {};
+    }
+    std::vector<std::int16_t> take(double seconds) {
+        start(seconds);
+        return wait();
     }
 };
 
@@ -121,8 +125,9 @@ TEST_F(HeardAudio, EffectsAreHeardSampleForSampleAsShipped) {
         SCOPED_TRACE(name);
         const auto ref = test::shipped_pcm(name);
         ASSERT_FALSE(ref.empty());
+        capture.start(static_cast<double>(ref.size()) / kRate + 0.2);
         audio->play(name, 7, false);
-        const auto got = capture.take(static_cast<double>(ref.size()) / kRate + 0.2);
+        const auto got = capture.wait();
         EXPECT_TRUE(heard_whole(got, ref)) << "the effect was not heard as shipped";
     }
 }
@@ -160,30 +165,44 @@ TEST_F(HeardAudio, EachSoundModeSoundsAsItShould) {
         const auto music = test::shipped_pcm("soundtrack");
         const auto click = test::shipped_pcm("button_click");
 
+        // One take across the three taps, a little time apart: the mixer runs 23 times real
+        // time, so every mode gets its share of the take.
         cope_with_sound(g, 0);   // a first start: mode 2, the soundtrack plays
-        auto got = capture.take(0.3);
-        long at = find_in(music, got);
-        ASSERT_GE(at, 0) << "mode 2: the soundtrack is not heard";
-        EXPECT_EQ(follows(music, at, got), got.size());
-        const long paused_after = (at + static_cast<long>(got.size())) % static_cast<long>(music.size());
-
+        capture.start(60);
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+        pause();
         cope_with_sound(g, 1);   // mode 0: silent, the music paused
         EXPECT_EQ(g.st.sound_playing, 0);
-        g.play("button_click", 7, false);   // the click of the tap that selected it
-        EXPECT_TRUE(silent(capture.take(0.3))) << "mode 0 is not silent";
         EXPECT_TRUE(audio->playing("soundtrack")) << "paused, not stopped";
-
+        g.play("button_click", 7, false);   // the click of the tap that selected it: not heard
+        pause();
         cope_with_sound(g, 1);   // mode 1: effects without music
         g.play("button_click", 7, false);
-        got = capture.take(0.3);
-        EXPECT_TRUE(heard_whole(got, click)) << "mode 1: the click is not heard as it is, alone";
-
+        pause();
         cope_with_sound(g, 1);   // mode 2: the music again, where it was paused
-        got = capture.take(0.3);
-        at = find_in(music, got);
-        ASSERT_GE(at, 0) << "mode 2 again: the soundtrack is not heard";
-        const long moved = (at - paused_after + static_cast<long>(music.size())) % static_cast<long>(music.size());
-        EXPECT_LT(moved, kRate / 4) << "the soundtrack did not resume where it was paused";
+        const auto got = capture.wait();
+        ASSERT_FALSE(got.empty());
+
+        const long n = static_cast<long>(music.size());
+        const long at = find_in(music, got);
+        ASSERT_GE(at, 0) << "mode 2: the soundtrack is not heard";
+        const size_t heard = follows(music, at, got);
+        // The music heard again at the end of the take, followed back to where it came in.
+        const size_t tail = got.size() - 64;
+        const long at_tail = find_in(music, got, tail);
+        ASSERT_GE(at_tail, 0) << "back in mode 2: the soundtrack is not heard";
+        size_t back = 0;
+        while (back < tail - heard && got[tail - back - 1] == music[static_cast<size_t>(((at_tail - static_cast<long>(back) - 1) % n + n) % n)]) ++back;
+        const size_t resumed = tail - back;
+        const long paused_at = (at + static_cast<long>(heard)) % n, resumed_at = ((at_tail - static_cast<long>(back)) % n + n) % n;
+        EXPECT_LE(std::abs(resumed_at - paused_at), 2) << "the soundtrack did not resume where it was paused";
+        // Between the two: silence in mode 0, its click included, and the click of mode 1 alone.
+        const std::vector<std::int16_t> between(got.begin() + static_cast<long>(heard), got.begin() + static_cast<long>(resumed));
+        EXPECT_TRUE(heard_whole(between, click)) << "mode 1: the click is not heard as it is";
+        size_t sounding = 0, click_sounding = 0;
+        for (std::int16_t x : between) sounding += x != 0;
+        for (std::int16_t x : click) click_sounding += x != 0;
+        EXPECT_EQ(sounding, click_sounding) << "mode 0 is not silent, or the music sounded while paused";
 
         // The master volume and a track's own volume reach the stream as they reach the effects.
         audio->master_volume(0);
@@ -192,10 +211,10 @@ TEST_F(HeardAudio, EachSoundModeSoundsAsItShould) {
         audio->volume("soundtrack", 0.5, 0);
         std::vector<std::int16_t> halved(music.size());
         for (size_t i = 0; i < music.size(); ++i) halved[i] = static_cast<std::int16_t>(music[i] * 64 / MIX_MAX_VOLUME);
-        got = capture.take(0.3);
-        at = find_in(halved, got);
-        ASSERT_GE(at, 0) << "the track's own volume does not reach the stream";
-        EXPECT_EQ(follows(halved, at, got), got.size());
+        const auto softer = capture.take(0.3);
+        const long at_half = find_in(halved, softer);
+        ASSERT_GE(at_half, 0) << "the track's own volume does not reach the stream";
+        EXPECT_EQ(follows(halved, at_half, softer), softer.size());
     }
     std::filesystem::remove_all(dir);
 }
