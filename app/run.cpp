@@ -87,6 +87,9 @@ public:
     bool screenshot(const std::string& path) override {
         return write_screenshot(game_->draw.list(), metrics_, game_->display_w, game_->display_h, path);
     }
+    bool draw_trace(const std::string& path) override {
+        return write_draw_trace(game_->draw.list(), metrics_, game_->display_w, game_->display_h, path);
+    }
 
 private:
     TtfMetrics& metrics_;
@@ -142,6 +145,9 @@ public:
         return open_;
     }
     bool screenshot(const std::string& path) override { return window_.screenshot(game_->draw.list(), path); }
+    bool draw_trace(const std::string& path) override {
+        return write_draw_trace(game_->draw.list(), metrics_, window_.width(), window_.height(), path);
+    }
     bool is_open() const { return open_; }
 
     // The real-time loop. With vsync, one present per refresh of the display and the fixed

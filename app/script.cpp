@@ -563,6 +563,11 @@ void screenshot(Line& l) {
     if (!l.host().screenshot(unquote(l.t[1]))) fail(1, "could not write " + l.t[1]);
 }
 
+void drawlist(Line& l) {
+    l.words(1, 1);
+    if (!l.host().draw_trace(unquote(l.t[1]))) fail(1, "could not write " + l.t[1]);
+}
+
 // Every word of docs/automation.md, and what it does.
 const std::map<std::string, void (*)(Line&), std::less<>> kWords = {
     {"seed", seed},       {"now", now},         {"wait", wait},
@@ -574,6 +579,7 @@ const std::map<std::string, void (*)(Line&), std::less<>> kWords = {
     {"store", store},     {"goto", go_to},      {"service", service},
     {"network", network}, {"signed-in", signed_in}, {"answer", answer},
     {"share", share},     {"dump", dump},       {"screenshot", screenshot},
+    {"drawlist", drawlist},
 };
 
 } // namespace

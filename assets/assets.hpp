@@ -51,7 +51,8 @@ constexpr int kSoundRate = 44100;
 
 // A sound as the game ships it, made by the build from synthesize(name, kSoundRate): an
 // effect as PCM in the mixer's format (mono, signed 16-bit little-endian), ready to play in
-// place; a music track as Ogg Vorbis, to be streamed. Empty (null, 0) for an unknown name.
+// place; a music track as FLAC (lossless: the same samples), to be streamed. Empty (null, 0)
+// for an unknown name.
 struct ShippedSound {
     const unsigned char* data = nullptr;
     std::size_t size = 0;

@@ -6,7 +6,7 @@ namespace vel::assets {
 
 struct SoundFile {
     const char* name;
-    bool music;                  // Ogg Vorbis; otherwise raw PCM in the mixer's format
+    bool music;                  // FLAC; otherwise raw PCM in the mixer's format
     const unsigned char* data;
     std::size_t size;
 };

@@ -3,7 +3,7 @@
 # Usage: scripts/setup.sh [extra packages...]
 set -euo pipefail
 packages=(build-essential cmake pkg-config
-          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libvorbis-dev
+          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libflac-dev
           libgtest-dev googletest nlohmann-json3-dev fonts-league-spartan fonts-open-sans python3 "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,10 @@
 // velmora_soundgen OUT_DIR: the build step that makes the game's sounds, so that the game
 // itself never synthesises anything. Every effect is written as raw PCM in the mixer's own
 // format (mono, signed 16-bit little-endian, assets::kSoundRate samples a second), every music
-// track as Ogg Vorbis, and sound_files.cpp compiles them all into the game.
-#include <vorbis/vorbisenc.h>
+// track as FLAC, and sound_files.cpp compiles them all into the game.
+#include <FLAC/stream_encoder.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,10 +20,6 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 using vel::assets::kSoundRate;
 
-// Ogg Vorbis quality (-0.1 to 1). At 0.5 a mono track is about 80 kbit/s: the synthesised
-// tracks come back within a fraction of a decibel of their source.
-constexpr float kQuality = 0.5f;
-
 Bytes pcm_bytes(const std::vector<std::int16_t>& pcm) {
     Bytes out;
     out.reserve(pcm.size() * 2);
@@ -34,70 +31,50 @@ Bytes pcm_bytes(const std::vector<std::int16_t>& pcm) {
     return out;
 }
 
-void append_page(Bytes& out, const ogg_page& page) {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-}
+// A track as FLAC: lossless, so the game plays the synthesiser's very samples, exactly as
+// many as the track has, and the decoder's loop closes where the synthesiser's does.
+struct Output {
+    Bytes bytes;
+    size_t at = 0;
+};
 
-// The whole track as one logical Ogg Vorbis stream, exactly as many samples long as the track
-// (the last page's granule position trims the final block), so the decoder's loop closes
-// where the synthesiser's does.
-Bytes ogg_vorbis(const std::vector<std::int16_t>& pcm, const std::string& title, int serial) {
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    Bytes out;
-    if (vorbis_encode_init_vbr(&vi, 1, kSoundRate, kQuality) != 0) {
-        vorbis_info_clear(&vi);
-        return out;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_comment_add_tag(&vc, "TITLE", title.c_str());
-    vorbis_comment_add_tag(&vc, "ARTIST", "VELMORA");
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, serial);   // fixed: the same build makes the same bytes
-
-    ogg_packet id, comments, books;
-    vorbis_analysis_headerout(&vd, &vc, &id, &comments, &books);
-    ogg_stream_packetin(&os, &id);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &books);
-    ogg_page page;
-    while (ogg_stream_flush(&os, &page) != 0) append_page(out, page);   // audio starts on a fresh page
-
-    auto drain = [&] {
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            while (vorbis_bitrate_flushpacket(&vd, &packet) == 1) {
-                ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page) != 0) append_page(out, page);
-            }
-        }
+Bytes flac(const std::vector<std::int16_t>& pcm) {
+    FLAC__StreamEncoder* enc = FLAC__stream_encoder_new();
+    if (!enc) return {};
+    FLAC__stream_encoder_set_channels(enc, 1);
+    FLAC__stream_encoder_set_bits_per_sample(enc, 16);
+    FLAC__stream_encoder_set_sample_rate(enc, kSoundRate);
+    FLAC__stream_encoder_set_compression_level(enc, 8);
+    FLAC__stream_encoder_set_total_samples_estimate(enc, pcm.size());
+    Output out;
+    auto write = [](const FLAC__StreamEncoder*, const FLAC__byte buffer[], size_t bytes, uint32_t, uint32_t,
+                    void* data) -> FLAC__StreamEncoderWriteStatus {
+        auto* o = static_cast<Output*>(data);
+        if (o->at + bytes > o->bytes.size()) o->bytes.resize(o->at + bytes);
+        std::copy(buffer, buffer + bytes, o->bytes.begin() + static_cast<long>(o->at));
+        o->at += bytes;
+        return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
     };
+    // Seeking lets the encoder write the finished stream information (its length, its MD5).
+    auto seek = [](const FLAC__StreamEncoder*, FLAC__uint64 offset, void* data) -> FLAC__StreamEncoderSeekStatus {
+        static_cast<Output*>(data)->at = static_cast<size_t>(offset);
+        return FLAC__STREAM_ENCODER_SEEK_STATUS_OK;
+    };
+    auto tell = [](const FLAC__StreamEncoder*, FLAC__uint64* offset, void* data) -> FLAC__StreamEncoderTellStatus {
+        *offset = static_cast<Output*>(data)->at;
+        return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
+    };
+    bool ok = FLAC__stream_encoder_init_stream(enc, write, seek, tell, nullptr, &out) == FLAC__STREAM_ENCODER_INIT_STATUS_OK;
+    std::vector<FLAC__int32> block;
     constexpr size_t kBlock = 4096;
-    for (size_t at = 0; at < pcm.size(); at += kBlock) {
+    for (size_t at = 0; ok && at < pcm.size(); at += kBlock) {
         const size_t n = std::min(kBlock, pcm.size() - at);
-        float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-        for (size_t i = 0; i < n; ++i) buf[0][i] = static_cast<float>(pcm[at + i]) / 32768.0f;
-        vorbis_analysis_wrote(&vd, static_cast<int>(n));
-        drain();
+        block.assign(pcm.begin() + static_cast<long>(at), pcm.begin() + static_cast<long>(at + n));
+        ok = FLAC__stream_encoder_process_interleaved(enc, block.data(), static_cast<uint32_t>(n));
     }
-    vorbis_analysis_wrote(&vd, 0);   // end of stream
-    drain();
-    while (ogg_stream_flush(&os, &page) != 0) append_page(out, page);
-
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    ok = FLAC__stream_encoder_finish(enc) && ok;
+    FLAC__stream_encoder_delete(enc);
+    return ok ? out.bytes : Bytes{};
 }
 
 bool write_file(const fs::path& path, const std::string& text) {
@@ -149,17 +126,16 @@ int main(int argc, char** argv) {
         "// Generated by velmora_soundgen from assets/synth.cpp at build time. Do not edit.\n"
         "#include \"assets/sound_files.hpp\"\n\nnamespace vel::assets {\n\nnamespace {\n\n";
     std::string table = "const SoundFile sound_files[] = {\n";
-    int serial = 1;
     const std::vector<std::string> names = vel::assets::sound_names();
     for (const std::string& name : names) {
         const bool music = vel::assets::is_music(name);
         const auto pcm = vel::assets::synthesize(name, kSoundRate);
-        const Bytes bytes = music ? ogg_vorbis(pcm, name, serial++) : pcm_bytes(pcm);
+        const Bytes bytes = music ? flac(pcm) : pcm_bytes(pcm);
         if (pcm.empty() || bytes.empty()) {
             std::fprintf(stderr, "velmora_soundgen: cannot make %s\n", name.c_str());
             return 1;
         }
-        const fs::path file = dir / "sounds" / (name + (music ? ".ogg" : ".raw"));
+        const fs::path file = dir / "sounds" / (name + (music ? ".flac" : ".raw"));
         if (!write_file(file, std::string(bytes.begin(), bytes.end()))) {
             std::fprintf(stderr, "velmora_soundgen: cannot write %s\n", file.string().c_str());
             return 1;

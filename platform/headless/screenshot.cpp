@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include "platform/raster/png.hpp"
+#include <fstream>
+#include <set>
+#include <sstream>
+#include "assets/assets.hpp"
 #include "platform/raster/raster.hpp"
 
 namespace vel {
@@ -47,6 +51,36 @@ bool HeadlessCapture::capture_png(const DisplayList& frame, const CanvasRect& r,
     const bool ok = surf && encode_png(surf, rect, png);
     if (surf) SDL_FreeSurface(surf);
     return ok;
+}
+
+bool write_draw_trace(const DisplayList& list, TtfMetrics& metrics, int w, int h, const std::string& path) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surf) return false;
+    std::ostringstream trace;
+    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf)) {
+        Rasterizer raster(r, metrics);
+        raster.set_trace(&trace);
+        DisplayList direct = list;
+        direct.app_surface = false;
+        raster.render(direct);
+        raster.set_trace(nullptr);
+        SDL_DestroyRenderer(r);
+    }
+    SDL_FreeSurface(surf);
+    std::ofstream out(path, std::ios::trunc);
+    out << trace.str();
+    std::istringstream lines(trace.str());
+    std::set<std::pair<int, int>> frames;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string word;
+        int sheet = 0, frame = 0;
+        if (words >> word && word == "sprite" && words >> sheet >> frame) frames.insert({sheet, frame});
+    }
+    for (const auto& [sheet, frame] : frames)
+        std::ofstream(path + ".sprite-" + std::to_string(sheet) + "-" + std::to_string(frame) + ".svg", std::ios::trunc)
+            << assets::sprite_svg(sheet, frame);
+    return static_cast<bool>(out);
 }
 
 } // namespace vel

@@ -19,4 +19,9 @@ public:
 private:
     TtfMetrics& metrics_;
 };
+
+// Writes what drawing `list` on a w x h display gives the renderer, one call a line (see
+// Rasterizer::set_trace), and beside it the SVG document of every sprite frame it draws as
+// PATH.sprite-SHEET-FRAME.svg. For the benchmarks.
+bool write_draw_trace(const DisplayList& list, TtfMetrics& metrics, int w, int h, const std::string& path);
 }

@@ -76,6 +76,7 @@ void Rasterizer::render(const DisplayList& list) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, ground.r, ground.g, ground.b, 255);
     SDL_RenderClear(r_);
+    if (trace_) *trace_ << "size " << v.port_w << " " << v.port_h << "\nclear " << int(ground.r) << " " << int(ground.g) << " " << int(ground.b) << "\n";
     for (size_t i = first; i < list.cmds.size(); ++i) {
         const DrawCmd& c = list.cmds[i];
         switch (c.type) {
@@ -124,6 +125,9 @@ void Rasterizer::rect(const DrawCmd& c, double sx, double sy) {
     SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, a);
     SDL_Rect rc{p.x1, p.y1, p.x2 - p.x1, p.y2 - p.y1};
     SDL_RenderFillRect(r_, &rc);
+    if (trace_)
+        *trace_ << "fill " << rc.x << " " << rc.y << " " << rc.w << " " << rc.h << " " << int(c.color.r) << " "
+                << int(c.color.g) << " " << int(c.color.b) << " " << int(a) << "\n";
 }
 
 SDL_Texture* Rasterizer::text_texture(Font f, int px, const std::string& s, int& w, int& h) {
@@ -186,6 +190,10 @@ void Rasterizer::text(const DrawCmd& c, double sx, double sy) {
         SDL_SetTextureAlphaMod(tex, alpha_byte(c.alpha));
         SDL_FPoint centre{0, 0};
         SDL_RenderCopyExF(r_, tex, nullptr, &dst, c.angle == 0 ? 0 : -c.angle, &centre, SDL_FLIP_NONE);
+        if (trace_)
+            *trace_ << "text " << metrics_.font_file(c.font) << " " << px << " " << int(c.color.r) << " " << int(c.color.g)
+                    << " " << int(c.color.b) << " " << int(alpha_byte(c.alpha)) << " " << dst.x << " " << dst.y << " "
+                    << dst.w << " " << dst.h << " " << (c.angle == 0 ? 0 : -c.angle) << "\t" << lines[i].text << "\n";
     }
 }
 
@@ -244,6 +252,11 @@ void Rasterizer::sprite(const DrawCmd& c, double sx, double sy) {
     if (c.yscale < 0) { flip |= SDL_FLIP_VERTICAL; dst.y -= dst.h; }
     SDL_FPoint centre{static_cast<float>(ox * xs * sx), static_cast<float>(oy * ys * sy)};
     SDL_RenderCopyExF(r_, tex, &src, &dst, -c.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    if (trace_)
+        *trace_ << "sprite " << c.sheet << " " << c.frame << " " << pw << " " << ph << " " << src.x << " " << src.y << " "
+                << src.w << " " << src.h << " " << dst.x << " " << dst.y << " " << dst.w << " " << dst.h << " " << -c.angle
+                << " " << centre.x << " " << centre.y << " " << flip << " " << int(alpha_byte(c.alpha)) << " "
+                << (c.additive ? 1 : 0) << "\n";
 }
 
 } // namespace vel

@@ -4,6 +4,7 @@
 // pixel size and cached; texts are rendered at the display's scale and cached.
 #include <list>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include "platform/display_list.hpp"
@@ -22,6 +23,9 @@ public:
     void render(const DisplayList& list);
     void release_textures();   // drop every cached texture (end of a screen)
     int sprite_rasterisations() const { return sprite_rasters_; }
+    // While set, every drawing call of a frame is also written out as a line, in pixels, as
+    // the renderer is given it (for the benchmarks' bare program, which draws the same).
+    void set_trace(std::ostream* out) { trace_ = out; }
 
 private:
     struct PixelRect { int x1, y1, x2, y2; };
@@ -42,6 +46,7 @@ private:
     long frame_ = 0;
     int sprite_rasters_ = 0;
     int blend_ = 0;   // the renderer's draw blend mode as last set
+    std::ostream* trace_ = nullptr;
 };
 
 } // namespace vel

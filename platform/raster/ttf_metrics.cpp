@@ -68,6 +68,8 @@ int TtfMetrics::canvas_size(Font f) const {
     return static_cast<int>(std::lround(assets::font_info(f).size));
 }
 
+std::string TtfMetrics::font_file(Font f) const { return paths_[static_cast<size_t>(f)]; }
+
 TTF_Font* TtfMetrics::font_at(Font f, int px) {
     px = std::max(1, px);
     auto key = std::make_pair(static_cast<int>(f), px);

@@ -35,6 +35,7 @@ public:
     // The font at `px_size` pixels of point size (for rendering at the display's scale).
     TTF_Font* font_at(Font f, int px_size);
     int canvas_size(Font f) const;
+    std::string font_file(Font f) const;   // the path of the font's file
 
 private:
     std::array<std::string, static_cast<size_t>(Font::count)> paths_;

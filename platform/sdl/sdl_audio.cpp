@@ -48,7 +48,7 @@ Mix_Music* SdlAudio::track(const std::string& name) {
     if (it != tracks_.end()) return it->second;
     const assets::ShippedSound s = assets::shipped_sound(name);
     SDL_RWops* rw = s.data ? SDL_RWFromConstMem(s.data, static_cast<int>(s.size)) : nullptr;
-    Mix_Music* m = rw ? Mix_LoadMUSType_RW(rw, MUS_OGG, 1) : nullptr;
+    Mix_Music* m = rw ? Mix_LoadMUSType_RW(rw, MUS_FLAC, 1) : nullptr;
     tracks_[name] = m;
     return m;
 }

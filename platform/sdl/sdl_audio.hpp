@@ -2,8 +2,8 @@
 // SDL_mixer audio. Nothing is synthesised or converted here: the build made every sound in
 // the device's own format (mono, 16-bit, 44100 Hz, which the device is opened at exactly, SDL
 // converting for the hardware on the fly). Effects play in place from the game's data as
-// chunks; the two music tracks are Ogg Vorbis, streamed as SDL_mixer's one music stream and
-// looped by its decoder. The mixer's master volume does not reach the music stream, so the
+// chunks; the two music tracks are FLAC, streamed as SDL_mixer's one music stream and looped
+// by its decoder. The mixer's master volume does not reach the music stream, so the
 // master volume, pause and resume are applied to the stream's own volume and state as well.
 #include <map>
 #include <string>

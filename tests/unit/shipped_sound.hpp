@@ -1,8 +1,9 @@
 #pragma once
 // What the game ships of a sound, as samples: an effect's PCM as it lies in the game, a
-// track decoded from its Ogg Vorbis with libvorbisfile, the decoder SDL_mixer streams it with.
-#include <vorbis/vorbisfile.h>
+// track decoded from its FLAC with libFLAC, the decoder SDL_mixer streams it with.
+#include <FLAC/stream_decoder.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -21,33 +22,29 @@ inline std::vector<std::int16_t> shipped_pcm(const std::string& name) {
             out[i] = static_cast<std::int16_t>(s.data[2 * i] | (s.data[2 * i + 1] << 8));
         return out;
     }
-    struct Reader { const unsigned char* data; size_t size, at; } r{s.data, s.size, 0};
-    ov_callbacks io{};
-    io.read_func = [](void* dst, size_t size, size_t n, void* src) -> size_t {
+    struct Reader {
+        const unsigned char* data;
+        size_t size, at;
+        std::vector<std::int16_t>* out;
+    } r{s.data, s.size, 0, &out};
+    auto read = [](const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes, void* src) {
         auto* rd = static_cast<Reader*>(src);
-        const size_t bytes = std::min(size * n, rd->size - rd->at);
-        std::memcpy(dst, rd->data + rd->at, bytes);
-        rd->at += bytes;
-        return size ? bytes / size : 0;
+        *bytes = std::min(*bytes, rd->size - rd->at);
+        std::memcpy(buffer, rd->data + rd->at, *bytes);
+        rd->at += *bytes;
+        return *bytes ? FLAC__STREAM_DECODER_READ_STATUS_CONTINUE : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
     };
-    io.seek_func = [](void* src, ogg_int64_t off, int whence) -> int {
+    auto write = [](const FLAC__StreamDecoder*, const FLAC__Frame* frame, const FLAC__int32* const buffer[], void* src) {
         auto* rd = static_cast<Reader*>(src);
-        const long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<long long>(rd->at)
-                                                                             : static_cast<long long>(rd->size);
-        if (base + off < 0 || base + off > static_cast<long long>(rd->size)) return -1;
-        rd->at = static_cast<size_t>(base + off);
-        return 0;
+        for (unsigned i = 0; i < frame->header.blocksize; ++i) rd->out->push_back(static_cast<std::int16_t>(buffer[0][i]));
+        return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
     };
-    io.tell_func = [](void* src) -> long { return static_cast<long>(static_cast<Reader*>(src)->at); };
-    OggVorbis_File vf;
-    if (ov_open_callbacks(&r, &vf, nullptr, 0, io) != 0) return out;
-    char buf[8192];
-    int section = 0;
-    long got;
-    while ((got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0)
-        for (long i = 0; i + 1 < got; i += 2)
-            out.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(buf[i]) | (static_cast<unsigned char>(buf[i + 1]) << 8)));
-    ov_clear(&vf);
+    auto error = [](const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {};
+    FLAC__StreamDecoder* dec = FLAC__stream_decoder_new();
+    if (FLAC__stream_decoder_init_stream(dec, read, nullptr, nullptr, nullptr, nullptr, write, nullptr, error, &r) ==
+        FLAC__STREAM_DECODER_INIT_STATUS_OK)
+        FLAC__stream_decoder_process_until_end_of_stream(dec);
+    FLAC__stream_decoder_delete(dec);
     return out;
 }
 

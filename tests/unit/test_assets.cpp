@@ -1,8 +1,8 @@
 // The synthesised sounds and music, what the build ships of them, and --export-assets. Every
 // sound the game plays exists, is audible without clipping, comes out the same every time and
 // as long as the table says; effects start and end in silence and do not sound alike; the
-// build ships the effects sample for sample and the music close to its source; the loops as
-// shipped close without a click; the export writes every frame and sound as files that read
+// build ships every sound sample for sample, the music compressed; the loops as shipped close
+// without a click; the export writes every frame and sound as files that read
 // back as what the synthesiser makes.
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ const std::vector<std::int16_t>& pcm(const std::string& name) {
     return it->second;
 }
 
-// What the game plays: the build's PCM of an effect, a track decoded from its Ogg Vorbis.
+// What the game plays: the build's PCM of an effect, a track decoded from its FLAC.
 const std::vector<std::int16_t>& shipped(const std::string& name) {
     static std::map<std::string, std::vector<std::int16_t>> cache;
     auto it = cache.find(name);
@@ -237,20 +237,11 @@ TEST(Sounds, TheBuildShipsWhatTheSynthesiserMakes) {
         const auto& made = pcm(n);
         const auto& heard = shipped(n);
         ASSERT_EQ(heard.size(), made.size()) << "shipped longer or shorter than made";
-        if (!is_music(n)) {
-            EXPECT_EQ(heard, made) << "an effect is shipped as other samples than the synthesiser's";
-            continue;
+        EXPECT_EQ(heard, made) << "shipped as other samples than the synthesiser's";
+        // A track is compressed, losslessly: in well under the room of its PCM.
+        if (is_music(n)) {
+            EXPECT_LT(shipped_sound(n).size, made.size() * 2 * 6 / 10);
         }
-        // A track is compressed: it comes back as its source within the codec's noise, and
-        // in a fifth of the room of its PCM at most.
-        double signal = 0, noise = 0;
-        for (size_t i = 0; i < made.size(); ++i) {
-            signal += static_cast<double>(made[i]) * made[i];
-            noise += static_cast<double>(heard[i] - made[i]) * (heard[i] - made[i]);
-        }
-        const double snr = 10 * std::log10(signal / std::max(1.0, noise));
-        EXPECT_GT(snr, 20.0) << "signal to noise, dB";
-        EXPECT_LT(shipped_sound(n).size, made.size() * 2 / 5);
     }
 }
 
