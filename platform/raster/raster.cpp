@@ -79,6 +79,9 @@ void Rasterizer::render(const DisplayList& list) {
     if (trace_) *trace_ << "size " << v.port_w << " " << v.port_h << "\nclear " << int(ground.r) << " " << int(ground.g) << " " << int(ground.b) << "\n";
     for (size_t i = first; i < list.cmds.size(); ++i) {
         const DrawCmd& c = list.cmds[i];
+        // Nothing drawn at no opacity shows (a fade's first frame): it is not drawn at all, and
+        // a sprite or text that is still invisible is not rasterised yet either.
+        if (alpha_byte(c.alpha) == 0) continue;
         switch (c.type) {
         case DrawCmd::Type::Rect: rect(c, sx, sy); break;
         case DrawCmd::Type::Text: text(c, sx, sy); break;

@@ -51,12 +51,11 @@ TtfMetrics::TtfMetrics(const std::vector<std::string>& dirs) {
         error_ = TTF_GetError();
         return;
     }
-    for (int i = 0; i < static_cast<int>(Font::count); ++i) {
-        if (!font_at(static_cast<Font>(i), canvas_size(static_cast<Font>(i)))) {
-            ok_ = false;
-            error_ = "cannot open font " + paths_[i];
-            return;
-        }
+    // Each font is opened when first used (the title screen needs three of the seven); the
+    // usual one at once, which tells whether they open at all.
+    if (!font_at(Font::usual_font, canvas_size(Font::usual_font))) {
+        ok_ = false;
+        error_ = "cannot open font " + font_file(Font::usual_font) + ": " + TTF_GetError();
     }
 }
 

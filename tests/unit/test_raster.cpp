@@ -6,7 +6,11 @@
 
 #include <SDL.h>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <vector>
+#include "assets/assets.hpp"
 #include "platform/raster/raster.hpp"
 #include "platform/raster/ttf_metrics.hpp"
 
@@ -91,6 +95,7 @@ TEST(Raster, OpaqueFillsAndTheClearDrawThePlainPicture) {
         {"as good as opaque: 0.999 rounds to full", {background, {0, 0, kW, kH, warm, 0.999}, rail}},
         {"past the edges, corners given the other way round", {{kW + 10, kH + 10, -10, -10, warm, 1}, track}},
         {"a translucent fill after an opaque one blends", {background, rail, {0, 600, kW, 700, warm, 0.6}}},
+        {"at no opacity nothing shows", {background, {0, 0, kW, kH, warm, 0.001}, {100, 100, 300, 300, white, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,7 +121,55 @@ TEST(Raster, OpaqueFillsAndTheClearDrawThePlainPicture) {
     sprite.x1 = 360; sprite.y1 = 640;
     hidden = {rect_cmd(background), text, sprite, rect_cmd({0, 0, kW, kH, warm, 1})};
     EXPECT_EQ(by_the_rasteriser(metrics, hidden, false), the_plain_way({{0, 0, kW, kH, warm, 1}}));
+    // A sprite still invisible (the first frame of its fade) is not rasterised before it shows.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    {
+        Rasterizer raster(r, metrics);
+        DisplayList list;
+        list.view = View{kW, kH, kW, kH};
+        list.app_surface = false;
+        sprite.alpha = 0;
+        list.cmds = {rect_cmd(background), sprite};
+        raster.render(list);
+        EXPECT_EQ(raster.sprite_rasterisations(), 0);
+        list.cmds[1].alpha = 0.05;
+        raster.render(list);
+        EXPECT_EQ(raster.sprite_rasterisations(), 1);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
     SDL_Quit();
+}
+
+TEST(Fonts, AMissingOrBrokenFontIsToldAtStart) {
+    // Fonts open when first used, but a folder that lacks one, or whose usual font does not
+    // open, is refused at once, naming the file.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("velmora-fonts-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(VELMORA_FONT_DIR)) fs::copy(e.path(), dir / e.path().filename());
+    {
+        TtfMetrics all(dir.string());
+        EXPECT_TRUE(all.ok()) << all.error();
+        EXPECT_GT(all.width(Font::instructions_font, "VELMORA"), 0) << "a font opened when first used";
+    }
+    const std::string reading = assets::font_info(Font::instructions_font).file;
+    fs::rename(dir / reading, dir / "elsewhere");
+    {
+        TtfMetrics missing(dir.string());
+        EXPECT_FALSE(missing.ok());
+        EXPECT_NE(missing.error().find(reading), std::string::npos) << missing.error();
+    }
+    fs::rename(dir / "elsewhere", dir / reading);
+    std::ofstream(dir / assets::font_info(Font::usual_font).file, std::ios::trunc) << "not a font";
+    {
+        TtfMetrics broken(dir.string());
+        EXPECT_FALSE(broken.ok());
+        EXPECT_NE(broken.error().find(assets::font_info(Font::usual_font).file), std::string::npos) << broken.error();
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace
