@@ -322,7 +322,8 @@ bool ScriptRunner::condition(const std::vector<std::string>& t, size_t i, std::s
         const int n = host_.game().count_kind(t[i + 1]);
         if (i + 2 != t.size()) fail(2, "unexpected words after the condition");
         held = n > 0;
-        found = "count " + t[i + 1] + " = " + std::to_string(n);
+        // What was found is told only when the condition fails: `until` asks every frame.
+        if (held == negate) found = "count " + t[i + 1] + " = " + std::to_string(n);
     } else {
         Value a = r.left(t, i);
         if (i >= t.size()) fail(2, "missing operator");
@@ -332,7 +333,7 @@ bool ScriptRunner::condition(const std::vector<std::string>& t, size_t i, std::s
         Value b = r.right(t, i);
         if (i != t.size()) fail(2, "unexpected words after the condition");
         held = compare(a, op, b);
-        found = "left " + a.show() + ", right " + b.show();
+        if (held == negate) found = "left " + a.show() + ", right " + b.show();
     }
     return negate ? !held : held;
 }

@@ -146,9 +146,20 @@ int Game::count_kind(const std::string& kind) const {
 }
 
 std::vector<Element*> Game::draw_order() const {
+    // Back to front, elements of one depth in the order they were made. The order rarely
+    // changes between frames, so an insertion sort mostly just reads it through.
+    std::vector<std::pair<int, Element*>> by_depth;
+    by_depth.reserve(elements_.size());
+    for (auto& e : elements_) {
+        if (e->dead()) continue;
+        const std::pair<int, Element*> item{e->depth(), e.get()};
+        auto at = by_depth.end();
+        while (at != by_depth.begin() && (at - 1)->first < item.first) --at;
+        by_depth.insert(at, item);
+    }
     std::vector<Element*> out;
-    for (auto& e : elements_) if (!e->dead()) out.push_back(e.get());
-    std::stable_sort(out.begin(), out.end(), [](Element* a, Element* b) { return a->depth() > b->depth(); });
+    out.reserve(by_depth.size());
+    for (const auto& [d, e] : by_depth) out.push_back(e);
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <typeinfo>
 #include <vector>
 #include "engine/draw.hpp"
 #include "engine/element.hpp"
@@ -116,13 +117,25 @@ public:
         return raw;
     }
     template <class T> T* find() const {
-        for (auto& e : elements_) if (!e->dead()) if (auto* t = dynamic_cast<T*>(e.get())) return t;
+        for (auto& e : elements_) if (!e->dead()) if (auto* t = as<T>(e.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> all() const {
         std::vector<T*> out;
-        for (auto& e : elements_) if (!e->dead()) if (auto* t = dynamic_cast<T*>(e.get())) out.push_back(t);
+        for (auto& e : elements_) if (!e->dead()) if (auto* t = as<T>(e.get())) out.push_back(t);
         return out;
+    }
+    // The element as a T, or null. Kinds look for each other every frame, and most elements
+    // they ask about are of another kind: what each element type is is learnt once per T.
+    template <class T> static T* as(Element* e) {
+        struct Known { const std::type_info* type; bool is; };
+        static std::vector<Known> known;
+        const std::type_info* type = &typeid(*e);
+        for (const Known& k : known)
+            if (k.type == type) return k.is ? dynamic_cast<T*>(e) : nullptr;
+        T* t = dynamic_cast<T*>(e);
+        known.push_back({type, t != nullptr});
+        return t;
     }
     template <class T> bool exists() const { return find<T>() != nullptr; }
     template <class T> int count() const { return static_cast<int>(all<T>().size()); }

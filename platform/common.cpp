@@ -101,6 +101,7 @@ std::vector<TextLine> TextMetrics::layout(Font f, const std::string& s, double w
 }
 
 double TextMetrics::text_width(Font f, const std::string& s, double wrap) {
+    if (wrap <= 0 && s.find('#') == std::string::npos) return width(f, s);   // one line, as it stands
     double w = 0;
     for (auto& l : layout(f, s, wrap)) w = std::max(w, l.width);
     return w;
