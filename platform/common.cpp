@@ -68,6 +68,7 @@ const char* device_name(DeviceKind k) {
 }
 
 std::vector<TextLine> TextMetrics::layout(Font f, const std::string& s, double wrap) {
+    if (wrap <= 0 && s.find('#') == std::string::npos) return {{s, width(f, s)}};   // one line
     std::vector<TextLine> lines;
     size_t start = 0;
     while (true) {

@@ -11,7 +11,16 @@
 namespace vel {
 
 namespace {
-Uint8 alpha_byte(double a) { return static_cast<Uint8>(std::lround(std::clamp(a, 0.0, 1.0) * 255.0)); }
+// Rounded to the nearest, halves away from zero, as std::lround; a whole number (most
+// positions on a display of the canvas's own size) without the library call.
+int round_int(double v) {
+    if (v > -1e9 && v < 1e9) {
+        const int i = static_cast<int>(v);
+        if (i == v) return i;
+    }
+    return static_cast<int>(std::lround(v));
+}
+Uint8 alpha_byte(double a) { return static_cast<Uint8>(round_int(std::clamp(a, 0.0, 1.0) * 255.0)); }
 }
 
 Rasterizer::Rasterizer(SDL_Renderer* r, TtfMetrics& metrics) : r_(r), metrics_(metrics) {}
@@ -96,7 +105,9 @@ void Rasterizer::render(const DisplayList& list) {
         SDL_RenderCopy(r_, surface_, nullptr, &dst);
     }
 
-    // Texts not drawn for a while are let go, so a counting number does not pile up.
+    // Texts not drawn for a while are let go, so a counting number does not pile up (looked
+    // over every half second).
+    if (frame_ % 30 != 0) return;
     for (auto it = text_cache_.begin(); it != text_cache_.end();) {
         if (frame_ - it->second.last_used > 120) {
             SDL_DestroyTexture(it->second.tex);
@@ -111,8 +122,8 @@ Rasterizer::PixelRect Rasterizer::pixels(const DrawCmd& c, double sx, double sy)
     const double x1 = std::min(c.x1, c.x2), x2 = std::max(c.x1, c.x2);
     const double y1 = std::min(c.y1, c.y2), y2 = std::max(c.y1, c.y2);
     // Pixel edges are rounded so that neighbouring rectangles meet without seams.
-    return {static_cast<int>(std::lround(x1 * sx)), static_cast<int>(std::lround(y1 * sy)),
-            static_cast<int>(std::lround(x2 * sx)), static_cast<int>(std::lround(y2 * sy))};
+    return {round_int(x1 * sx), round_int(y1 * sy),
+            round_int(x2 * sx), round_int(y2 * sy)};
 }
 
 void Rasterizer::rect(const DrawCmd& c, double sx, double sy) {
@@ -162,7 +173,7 @@ SDL_Texture* Rasterizer::text_texture(Font f, int px, const std::string& s, int&
 void Rasterizer::text(const DrawCmd& c, double sx, double sy) {
     const double scale_px = sy * std::abs(c.yscale);
     const int canvas_pt = metrics_.canvas_size(c.font);
-    const int px = std::max(1, static_cast<int>(std::lround(canvas_pt * scale_px)));
+    const int px = std::max(1, round_int(canvas_pt * scale_px));
     // The layout is made in canvas units, from the same metrics the game measures with.
     auto lines = metrics_.layout(c.font, c.text, c.wrap);
     const double lh = c.sep > 0 ? c.sep : metrics_.line_height(c.font);
@@ -173,7 +184,7 @@ void Rasterizer::text(const DrawCmd& c, double sx, double sy) {
     if (c.valign == VAlign::middle) top = -block_h * 0.5;
     else if (c.valign == VAlign::bottom) top = -block_h;
     const double rad = -c.angle * M_PI / 180.0;
-    const double cs = std::cos(rad), sn = std::sin(rad);
+    const double cs = c.angle == 0 ? 1 : std::cos(rad), sn = c.angle == 0 ? 0 : std::sin(rad);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].text.empty()) continue;
         int tw = 0, th = 0;
@@ -227,8 +238,8 @@ void Rasterizer::sprite(const DrawCmd& c, double sx, double sy) {
     if (info.frames <= 0 || c.frame < 0 || c.frame >= info.frames) return;
     const double xs = std::abs(c.xscale), ys = std::abs(c.yscale);
     // Rasterise at the size the frame covers on the display, so it stays crisp.
-    const int pw = std::max(1, static_cast<int>(std::lround(info.width * xs * sx)));
-    const int ph = std::max(1, static_cast<int>(std::lround(info.height * ys * sy)));
+    const int pw = std::max(1, round_int(info.width * xs * sx));
+    const int ph = std::max(1, round_int(info.height * ys * sy));
     SDL_Texture* tex = sprite_texture(c.sheet, c.frame, pw, ph);
     if (!tex) return;
     SDL_SetTextureAlphaMod(tex, alpha_byte(c.alpha));
@@ -242,8 +253,8 @@ void Rasterizer::sprite(const DrawCmd& c, double sx, double sy) {
         fy = std::clamp(c.part_top, 0.0, info.height);
         fw = std::clamp(c.part_w, 0.0, info.width - fx);
         fh = std::clamp(c.part_h, 0.0, info.height - fy);
-        src = {static_cast<int>(std::lround(fx * kx)), static_cast<int>(std::lround(fy * ky)),
-               static_cast<int>(std::lround(fw * kx)), static_cast<int>(std::lround(fh * ky))};
+        src = {round_int(fx * kx), round_int(fy * ky),
+               round_int(fw * kx), round_int(fh * ky)};
         if (src.w <= 0 || src.h <= 0) return;
     }
     // A whole frame is placed by its origin; a part is placed by its own top-left corner.
