@@ -5,6 +5,7 @@
 
 #include <set>
 #include "assets/assets.hpp"
+#include "core/text.hpp"
 #include "headless_game.hpp"
 #include "turn/score_controller.hpp"
 
