@@ -49,6 +49,8 @@ turns() {          # FRAMES: a script of about that many frames of turns (20 fra
     printf 'until exists stop_button within 1000\nuntil percentage == guess_percentage within 200\n'
     printf 'tap stop_button\nuntil exists start_button within 1000\nframes 15\ntap start_button\n'
   done
+  # The last turn is stopped too, and the rest waits on its judgement: the run never ends.
+  printf 'until exists stop_button within 1000\nuntil percentage == guess_percentage within 200\ntap stop_button\n'
   printf 'until frame >= %d within %d\n' "$frames" "$frames"
 }
 # The play screen mid-turn: the bar filling, at 30 %, then 60 frames more of it.
@@ -115,13 +117,13 @@ for where in dummy xvfb; do
   echo "instructions, main thread: game $gm, bare_sdl $sm, bare_list $lm; ratio $(ratio "$gm" "$sm") and $(ratio "$gm" "$lm")" \
        "(the game's audio thread: $gau)"
   gs=(); ss=(); ls=()
-  for _ in 1 2 3 4 5 6 7; do
+  for _ in $(seq 11); do
     gs+=("$(first_frame_ms "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1)")
     ss+=("$(first_frame_ms "$bare_sdl" "$font" 1)")
     ls+=("$(first_frame_ms "$bare_list" "$work/first.trace" 1)")
   done
   gt=$(printf '%s\n' "${gs[@]}" | median); st=$(printf '%s\n' "${ss[@]}" | median); lt=$(printf '%s\n' "${ls[@]}" | median)
-  echo "wall, median of 7 paired runs: game ${gt} ms, bare_sdl ${st} ms, bare_list ${lt} ms; ratio $(ratio "$gt" "$st") and $(ratio "$gt" "$lt")"
+  echo "wall, median of 11 paired runs: game ${gt} ms, bare_sdl ${st} ms, bare_list ${lt} ms; ratio $(ratio "$gt" "$st") and $(ratio "$gt" "$lt")"
 
   echo "== per frame of the play screen mid-turn (60 frames of the bar filling, callgrind)"
   read -r g0m g0a g0u < <(calls "$game" --script "$work/mid0.script" --save-dir "$work/m0" --display 720x1280 --no-vsync)
