@@ -19,8 +19,9 @@ public:
     virtual bool frame() = 0;
     // Writes the last drawn frame as a PNG at the display size.
     virtual bool screenshot(const std::string& path) = 0;
-    // Writes the last drawn frame's drawing calls (the benchmarks' bare program draws them).
-    virtual bool draw_trace(const std::string& path) = 0;
+    // Writes the last drawn frame's drawing calls (the benchmarks' bare program draws them);
+    // false where the host cannot.
+    virtual bool draw_trace(const std::string& path) { (void)path; return false; }
 };
 
 } // namespace vel

@@ -1,7 +1,10 @@
 #pragma once
 // What the game ships of a sound, as samples: an effect's PCM as it lies in the game, a
-// track decoded from its FLAC with libFLAC, the decoder SDL_mixer streams it with.
+// track decoded from its FLAC with libFLAC, the decoder SDL_mixer streams it with. Without
+// libFLAC (a cross build's tests) a track decodes to nothing: can_decode_music() says so.
+#if VELMORA_TEST_FLAC
 #include <FLAC/stream_decoder.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +14,8 @@
 #include "assets/assets.hpp"
 
 namespace vel::test {
+
+inline bool can_decode_music() { return VELMORA_TEST_FLAC + 0 == 1; }
 
 inline std::vector<std::int16_t> shipped_pcm(const std::string& name) {
     const assets::ShippedSound s = assets::shipped_sound(name);
@@ -22,6 +27,7 @@ inline std::vector<std::int16_t> shipped_pcm(const std::string& name) {
             out[i] = static_cast<std::int16_t>(s.data[2 * i] | (s.data[2 * i + 1] << 8));
         return out;
     }
+#if VELMORA_TEST_FLAC
     struct Reader {
         const unsigned char* data;
         size_t size, at;
@@ -45,6 +51,7 @@ inline std::vector<std::int16_t> shipped_pcm(const std::string& name) {
         FLAC__STREAM_DECODER_INIT_STATUS_OK)
         FLAC__stream_decoder_process_until_end_of_stream(dec);
     FLAC__stream_decoder_delete(dec);
+#endif
     return out;
 }
 

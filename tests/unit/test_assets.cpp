@@ -235,6 +235,10 @@ TEST(Sounds, TheBuildShipsWhatTheSynthesiserMakes) {
     for (const std::string& n : sound_names()) {
         SCOPED_TRACE(n);
         const auto& made = pcm(n);
+        if (is_music(n) && !vel::test::can_decode_music()) {
+            EXPECT_EQ(std::memcmp(shipped_sound(n).data, "fLaC", 4), 0) << "not FLAC";
+            continue;   // no decoder in this build to compare the samples with
+        }
         const auto& heard = shipped(n);
         ASSERT_EQ(heard.size(), made.size()) << "shipped longer or shorter than made";
         EXPECT_EQ(heard, made) << "shipped as other samples than the synthesiser's";
@@ -253,6 +257,7 @@ TEST(Sounds, LoopsCloseWithoutASeam) {
     // As the game plays them: the music decoded from what the build ships.
     for (const std::string& n : kLoops) {
         SCOPED_TRACE(n);
+        if (is_music(n) && !vel::test::can_decode_music()) continue;   // no decoder in this build
         const auto& s = shipped(n);
         const Seam seam = seam_of(s);
         EXPECT_LE(seam.step_ratio, 1.0) << "the step across the wrap is larger than ordinary steps";

@@ -95,6 +95,7 @@ bool heard_whole(const std::vector<std::int16_t>& got, const std::vector<std::in
 class HeardAudio : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!test::can_decode_music()) GTEST_SKIP() << "no FLAC decoder in this build to compare with";
         setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         setenv("SDL_DISKAUDIODELAY", "1", 1);   // a 1024-sample buffer a millisecond: 23 times real time
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
