@@ -15,7 +15,11 @@
 
 namespace vel::test {
 
-inline bool can_decode_music() { return VELMORA_TEST_FLAC + 0 == 1; }
+#if VELMORA_TEST_FLAC
+inline bool can_decode_music() { return true; }
+#else
+inline bool can_decode_music() { return false; }
+#endif
 
 inline std::vector<std::int16_t> shipped_pcm(const std::string& name) {
     const assets::ShippedSound s = assets::shipped_sound(name);
