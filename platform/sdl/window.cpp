@@ -17,6 +17,9 @@ void portrait_fit(int avail_w, int avail_h, int& w, int& h) {
         w = std::max(9, avail_w);
         h = w * 16 / 9;
     }
+    // On a desktop the canvas is as many units wide as the window has pixels: a low screen's
+    // 9:16 window would cut off the title's top row and the shop's grid.
+    w = std::max(w, std::min(kMinWindowWidth, avail_w));
 }
 
 SdlWindow::SdlWindow() = default;
@@ -56,6 +59,11 @@ bool SdlWindow::open(TtfMetrics& metrics, int w, int h, bool vsync, std::string&
         err = SDL_GetError();
         return false;
     }
+#ifndef __EMSCRIPTEN__
+    // Nor may the player drag it narrower than that (a size asked for on the command line
+    // stays). Set once the renderer is made, since making it may make the window again.
+    SDL_SetWindowMinimumSize(window_, std::min(kMinWindowWidth, w), std::min(kMinWindowHeight, h));
+#endif
     SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
     raster_ = std::make_unique<Rasterizer>(renderer_, metrics);
     return true;

@@ -50,7 +50,13 @@ private:
     bool minimised_ = false;
 };
 
-// The size of the default window: the largest 9:16 rectangle inside w x h.
+// The narrowest and lowest a window may be: the title's top row is 540 canvas units wide,
+// and on a desktop a canvas unit across is a pixel.
+constexpr int kMinWindowWidth = 540;
+constexpr int kMinWindowHeight = 480;
+
+// The size of the default window: the largest 9:16 rectangle inside w x h, widened to
+// kMinWindowWidth where the space allows.
 void portrait_fit(int avail_w, int avail_h, int& w, int& h);
 
 } // namespace vel

@@ -13,6 +13,7 @@
 #include "assets/assets.hpp"
 #include "assets/icon/window_icon.hpp"
 #include "platform/raster/ttf_metrics.hpp"
+#include "platform/sdl/window.hpp"
 #include "tests/unit/headless_game.hpp"
 
 namespace fs = std::filesystem;
@@ -111,6 +112,52 @@ TEST(WindowIcon, TheBuildRasterisedTheGameIconAsRgba) {
     EXPECT_EQ(face[3], 255);
     const unsigned char* bar = px(n / 4, n * 180 / 256);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(bar[c], 255) << "channel " << c;
+}
+
+// The default window on the desktop's usable area (a common laptop's 1366 x 768 screen
+// leaves about 1366 x 728) shows the title's top row and the shop's grid whole: on a desktop
+// the canvas is as many units wide as the window has pixels.
+TEST(DefaultWindow, ShowsTheTopRowAndTheShopGridWhole) {
+    struct Case { int avail_w, avail_h; };
+    for (const Case c : {Case{1366, 728}, Case{1024, 560}, Case{1920, 1040}, Case{1600, 2760}}) {
+        int w = 0, h = 0;
+        vel::portrait_fit(c.avail_w, c.avail_h, w, h);
+        SCOPED_TRACE(std::to_string(c.avail_w) + "x" + std::to_string(c.avail_h) + " -> " + std::to_string(w) +
+                     "x" + std::to_string(h));
+        EXPECT_LE(w, c.avail_w);
+        EXPECT_LE(h, c.avail_h);
+        vel::test::HeadlessGame title("window-title", vel::DeviceKind::desktop, w, h);
+        vel::test::write_text(title.dir + "/savedata.ini", "[score_section]\ntutorial=0\ntutorialhelp=0\n");
+        title.start();
+        title.frames(10);
+        vel::Game& g = *title.game;
+        int row = 0;
+        for (const vel::Element* e : g.draw_order()) {
+            if (e->y != 10 || e->w <= 0) continue;   // the top row stands at y = 10
+            ++row;
+            EXPECT_GE(e->x, 0) << e->kind();
+            EXPECT_LE(e->x + e->w, g.st.view_width) << e->kind();
+        }
+        EXPECT_EQ(row, 4);
+        g.goto_room(vel::RoomId::Shop_Room);
+        title.frames(2);
+        int tiles = 0;
+        for (const vel::Element* e : g.draw_order()) {
+            if (std::string(e->kind()).rfind("color_button", 0) != 0) continue;
+            ++tiles;
+            EXPECT_GE(e->x, 0) << e->kind();
+            EXPECT_LE(e->x + e->w, g.st.view_width) << e->kind();
+        }
+        EXPECT_EQ(tiles, 12);
+    }
+}
+
+// A screen narrower than that keeps the window inside it.
+TEST(DefaultWindow, NeverWiderThanTheScreen) {
+    int w = 0, h = 0;
+    vel::portrait_fit(500, 900, w, h);
+    EXPECT_EQ(w, 500);
+    EXPECT_EQ(h, 888);
 }
 
 } // namespace
