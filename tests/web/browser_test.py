@@ -284,8 +284,13 @@ def test_desktop(url, shots, profile, fps_report):
         page = Page(d, DESKTOP)
         page.open(url)
         s = check_title(page, shots, "desktop")
-        # The desktop rule in a portrait column as tall as the page.
-        assert s["view_width"] == round(800 * 9 / 16), "view_width %s" % s["view_width"]
+        # The desktop rule in a portrait column as tall as the page, and wide enough for the
+        # title's top row, which a 9:16 column of a low page (450 here) cut off at both ends.
+        assert s["view_width"] == max(round(800 * 9 / 16), 540), "view_width %s" % s["view_width"]
+        row = [e for e in s["elements"] if e["y"] == 10 and e["w"] > 0]
+        assert len(row) == 4, "the top row: %s" % row
+        for e in row:
+            assert 0 <= e["x"] and e["x"] + e["w"] <= s["view_width"], "%s off the canvas: %s" % (e["kind"], e)
         if fps_report is not None:
             fps_report.append(page.d.execute_async_script(
                 "velmoraPage.measureFps(600).then(arguments[arguments.length - 1])"))

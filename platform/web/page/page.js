@@ -16,11 +16,13 @@ var velmoraPage = (function () {
 
   // Taller than wide on a touch screen: the phone's rule, the canvas fills the page. Any
   // other page: the desktop rule, the canvas is the tallest portrait column (9:16) that
-  // fits, centred, as the desktop window opens; a page narrower than that is filled.
+  // fits, centred, as the desktop window opens, and like that window at least 540 wide (the
+  // title's top row; a canvas unit across is a pixel); a page narrower than that is filled.
+  var MIN_DESKTOP_WIDTH = 540;
   function layout() {
     var w = window.innerWidth, h = window.innerHeight;
     var phone = h > w && touchScreen();
-    var cw = phone ? w : Math.min(w, Math.round(h * 9 / 16));
+    var cw = phone ? w : Math.min(w, Math.max(Math.round(h * 9 / 16), MIN_DESKTOP_WIDTH));
     var apple = /iPhone|iPad|iPod/.test(navigator.userAgent) ||
                 (/Macintosh/.test(navigator.userAgent) && navigator.maxTouchPoints > 1);
     return { width: cw, height: h, phone: phone, apple: apple };
