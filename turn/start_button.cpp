@@ -70,8 +70,12 @@ void start_button::on_release() {
     game.play(st.situation < 2 ? "button_click" : "diamond_collect");
     active = 2;
     fade.fade_out();
-    if (auto* title = game.find<titles_painter>()) title->fade.fade_out();
-    else game.create<next>(0, 0);
+    if (auto* title = game.find<titles_painter>()) {
+        title->fade.fade_out();
+        title_screen_going(game);
+    } else {
+        game.create<next>(0, 0);
+    }
     const double cx = x + w * 0.5, cy = y + h * 0.5;
     if (st.situation > 1) {
         emit_particle(game, 1, cx, cy);

@@ -32,6 +32,10 @@ void create_title_elements(Game& g) {
     if (g.st.tutorial == 0) g.create_upper(kinds::campaign_button, 0, 0);
 }
 
+void title_screen_going(Game& g) {
+    for (auto* b : g.all<top_row_button_parent>()) b->going = true;
+}
+
 void title_screen_gives_way(Game& g) {
     if (auto* title = g.find<titles_painter>()) title->fade.fade_out();
     for (auto* b : g.all<top_row_button_parent>()) b->on_title_left();
