@@ -93,9 +93,9 @@ TEST(BossFight, EveryBossFightsByItsRowAndPaysItsRewardOnce) {
         EXPECT_EQ(b.boss_stability, r.zone);
         const int k = r.entry / 10 - 1;
         EXPECT_TRUE(b.image_index_boss == 2 * k || b.image_index_boss == 2 * k + 1);
-        if (r.moves == 0) EXPECT_EQ(b.boss_direction, 0);
-        if (r.moves == 1) EXPECT_EQ(b.boss_direction, 1);
-        if (r.moves == 3) EXPECT_TRUE(b.boss_direction == 1 || b.boss_direction == 2);
+        if (r.moves == 0) { EXPECT_EQ(b.boss_direction, 0); }
+        if (r.moves == 1) { EXPECT_EQ(b.boss_direction, 1); }
+        if (r.moves == 3) { EXPECT_TRUE(b.boss_direction == 1 || b.boss_direction == 2); }
         EXPECT_EQ(b.boss_invisibility_mode, r.hides ? 2 : 0);   // shown, and so hiding
         EXPECT_EQ(boss_reward(r.entry), r.reward);
 
@@ -110,7 +110,7 @@ TEST(BossFight, EveryBossFightsByItsRowAndPaysItsRewardOnce) {
             ++hits;
             EXPECT_EQ(b.boss_lives, health - r.hit);
             EXPECT_EQ(st.current_score, b.boss_lives);
-            if (!b.beaten()) ASSERT_TRUE(f.back());
+            if (!b.beaten()) { ASSERT_TRUE(f.back()); }
         }
         EXPECT_EQ(hits, r.hits);
         EXPECT_EQ(st.hard_currency, 10);
@@ -236,8 +236,8 @@ TEST(BossFight, TheDrawnZoneIsWhereStrikesAreJudged) {
         if (c.stop > 0) f.h.run_until([&] { return g.st.percentage >= c.stop; }, 120);
         ASSERT_EQ(g.st.percentage, c.stop);
         const double fill_end = drawn_fill_end(g);
-        if (c.stop == c.place - half) EXPECT_NEAR(fill_end, zone->x1, 1e-9);
-        if (c.stop == c.place + half) EXPECT_NEAR(fill_end, zone->x2, 1e-9);
+        if (c.stop == c.place - half) { EXPECT_NEAR(fill_end, zone->x1, 1e-9); }
+        if (c.stop == c.place + half) { EXPECT_NEAR(fill_end, zone->x2, 1e-9); }
         if (c.stop == 100) {
             // The strike by itself.
             EXPECT_EQ(g.find<boss_button>()->active, 3);

@@ -51,7 +51,7 @@ TEST(SoundModes, EachStoredValueIsPlayedAndSteppedOn) {
                           Case{-1, 2, 1, true, 0}, Case{1.5, 2, 1, true, 0}}) {
         SoundGame s("sound-modes");
         Game& g = *s.h.game;
-        if (c.stored) ASSERT_TRUE(g.save().write("sound_section", "playing", *c.stored));
+        if (c.stored) { ASSERT_TRUE(g.save().write("sound_section", "playing", *c.stored)); }
         cope_with_sound(g, 0);
         const std::string what = c.stored ? std::to_string(*c.stored) : "none";
         EXPECT_EQ(g.st.sound_playing, c.mode) << what;

@@ -80,7 +80,7 @@ TEST_F(ParticleTest, EachTypeFliesFallsFadesAndDiesByItsRow) {
             ++drawn;
             EXPECT_EQ(c.frame, 0);
             EXPECT_NEAR(c.alpha, row.fades ? 1.0 - 1.0 / row.life : 1.0, 1e-9);
-            if (!row.turns) EXPECT_EQ(c.angle, 0);
+            if (!row.turns) { EXPECT_EQ(c.angle, 0); }
         }
         EXPECT_EQ(drawn, 300);
         if (row.turns) {
