@@ -255,7 +255,10 @@ Decimal step(Decimal d, int by) {
 std::string scientific(bool negative, const Decimal& d) {
     std::string out = negative ? "-" : "";
     out += d.digits[0];
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+        out += '.';
+        out.append(d.digits, 1);
+    }
     char e[16];
     std::snprintf(e, sizeof e, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
     return out + e;
