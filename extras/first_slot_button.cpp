@@ -11,6 +11,7 @@ void first_slot_button::on_back_key() {
     // would quit a run that has begun. One key asks once.
     if (blocked() || fade.mode == Fade::kOut || quitting == 1) return;
     quitting = 1;
+    game.create<title_quitter>(0, 0);
     game.play("button_click");
     set_timer(9, 7);
 }

@@ -2,8 +2,15 @@
 // The leftmost button of the title screen's top row: the help button for a new player, the
 // extras button once the help has been closed. It holds the title screen's back key.
 #include "core/buttons.hpp"
+#include "core/covers.hpp"
 
 namespace vel {
+
+// The back key has asked the game to quit: the title screen is on its way off, and no button
+// takes a press in the frames before the quit (GO would start a run that the quit then ends).
+struct title_quitter : ScreenExit {
+    const char* kind() const override { return "title_quitter"; }
+};
 
 class first_slot_button : public top_row_button_parent {
 public:
