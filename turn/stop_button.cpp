@@ -7,6 +7,9 @@
 namespace vel {
 
 void stop_button::on_press() {
+    // Once the corner icon has begun to leave the run, STOP takes nothing: a turn judged
+    // under the cover would end the run, or start the next turn, on its way to the title.
+    if (blocked()) return;
     GameState& st = g().st;
     if (active == 0 && st.percentage_block == 0 && fade.shown()) {
         g().play("button_click");
