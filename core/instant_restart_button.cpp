@@ -40,6 +40,10 @@ void instant_restart_button::on_press() {
 void instant_restart_button::leave() {
     Game& game = g();
     if (overlay_on_screen(game) || !fade.shown()) return;
+    // Held as another way off began (the extras' back key goes out by the exit button), the
+    // icon springs back: its release would start a second exit. It still clicks, as every
+    // release on it does.
+    if (active == 1 && leaving_screen(game)) active = 0;
     if (active == 1) {
         active = 3;
         // Leaving ends the wait for a second key: a lapse falling due in the same frame would
