@@ -32,9 +32,13 @@ void after_painter::on_create() {
         if (j.special) st.specials += 1;
         game.save().write("score_section", "hard_currency", st.hard_currency);
     }
-    if (j.situation == 4) {
-        // Nobody leaves while the run is ending.
-        if (auto* corner = game.find<instant_restart_button>()) corner->fade.fade_out();
+    if (j.situation == 4 || (mission && st.current_score <= 0)) {
+        // Nobody leaves while the run is ending, lost or won: a won mission is counted on the
+        // results screen, and the icon would throw the win away on its way to the map.
+        if (auto* corner = game.find<instant_restart_button>()) {
+            corner->active = 3;
+            corner->fade.fade_out();
+        }
     }
     st.gap = std::max(0.0, st.gap - miss);
     if (!mission && st.current_score > st.best_score) {
