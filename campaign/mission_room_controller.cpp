@@ -96,7 +96,9 @@ void mission_room_controller::on_room_end() { g().draw.release_textures_requeste
 
 void mission_room_controller::on_press_anywhere() {
     const double py = g().pointer_y();
-    if (g().exists<cutscene>() || py <= kDragTop || py >= kDragBottom) return;
+    // A layer over the map (a story, the wait for lives, the ending) takes the press: the tap
+    // that closes the wait for lives does not also drag the chain beneath it.
+    if (g().exists<campaign_overlay>() || py <= kDragTop || py >= kDragBottom) return;
     dragging = 1;
     current_progress = 0;
     mouse_position = mouse_initial_position = g().pointer_x();
@@ -106,7 +108,7 @@ void mission_room_controller::on_hold_anywhere() {
     // Only a drag that began in the band moves the chain, and only while it stays there: a
     // press on the button that slides up into the band is no drag.
     const double py = g().pointer_y();
-    if (dragging != 1 || g().exists<cutscene>() || py <= kDragTop || py >= kDragBottom) return;
+    if (dragging != 1 || g().exists<campaign_overlay>() || py <= kDragTop || py >= kDragBottom) return;
     mouse_position = g().pointer_x();
     if (mouse_position != mouse_initial_position) {
         current_progress += mouse_position - mouse_initial_position;
