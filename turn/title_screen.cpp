@@ -1,6 +1,7 @@
 #include "turn/title_screen.hpp"
 
 #include "core/buttons.hpp"
+#include "core/campaign_parents.hpp"
 #include "core/covers.hpp"
 #include "core/kind_names.hpp"
 #include "engine/game.hpp"
@@ -34,6 +35,7 @@ void create_title_elements(Game& g) {
 
 void title_screen_going(Game& g) {
     for (auto* b : g.all<top_row_button_parent>()) b->going = true;
+    for (auto* b : g.all<campaign_button_parent>()) b->going = true;
 }
 
 void title_screen_gives_way(Game& g) {
