@@ -275,7 +275,7 @@ private:
         prepare_save(dir_);
 
         auto audio = std::make_unique<HeadlessAudio>();
-        auto services = std::make_unique<ScriptedServices>([this](const std::string&, const std::string&) {});
+        auto services = std::make_unique<ScriptedServices>([](const std::string&, const std::string&) {});
         auto game = std::make_unique<Game>(Platform{&metrics_, audio.get(), services.get()}, dir_);
         g_ = game.get();
         audio_ = audio.get();
@@ -284,7 +284,7 @@ private:
         g_->display_w = display_.w;
         g_->display_h = display_.h;
         // Pinned seed and clock: the same soak seed plays the same games.
-        g_->pin_seed(static_cast<std::uint64_t>(pick(0, 1L << 40)));
+        g_->pin_seed(std::uniform_int_distribution<std::uint64_t>(0, std::uint64_t{1} << 40)(rng_));
         g_->set_now(pickd(45000, 47000));
         actions_.clear();
         scheduled_.clear();
