@@ -59,7 +59,7 @@ public:
     virtual double pressed_offset() const { return 10.0 * std::fmod(active, 2.0); }
     // While the screen is being left, or the help overlay covers a guarded button, it takes
     // neither a press nor a release.
-    virtual bool blocked() const;
+    bool blocked() const;
 
     Fade fade{{1, 0.2, 0.2, false}};
     double active = 0;
@@ -142,10 +142,6 @@ public:
     // GO was pressed: the title screen gives way to the run and the row fades out. A kind that
     // leaves differently (the shop and help buttons, by 0.1 from above 0.7) says so here.
     virtual void on_title_left() { fade.fade_out(); }
-    // From GO's press on, the title screen is on its way out to the run, although GO is still
-    // fading: the row takes no press, so that GO stays the one way off.
-    bool blocked() const override { return going || parent_micro_button::blocked(); }
-    bool going = false;
 
     // Fade modes beyond in and out, for a button that calls the player to it (the help button
     // of a new player, the shop button while a scheme is affordable): the level falls to 0.25

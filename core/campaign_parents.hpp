@@ -13,11 +13,7 @@ namespace vel {
 class campaign_button_parent : public ButtonBase {
 public:
     const char* kind() const override { return "campaign_button_parent"; }
-    // From GO's press the title screen is on its way to the run, although STORY still shows
-    // while it fades: it takes no press, so that GO stays the one way off.
-    bool blocked() const override { return going || ButtonBase::blocked(); }
     double blinking = 0;   // 1 to 10 while the refused tap blinks; 0 when calm
-    bool going = false;
 };
 
 // The campaign map's controller: one back key leaves its screen, and leaving it ends mission

@@ -1,7 +1,6 @@
 #include "turn/title_screen.hpp"
 
 #include "core/buttons.hpp"
-#include "core/campaign_parents.hpp"
 #include "core/covers.hpp"
 #include "core/kind_names.hpp"
 #include "engine/game.hpp"
@@ -33,12 +32,10 @@ void create_title_elements(Game& g) {
     if (g.st.tutorial == 0) g.create_upper(kinds::campaign_button, 0, 0);
 }
 
-void title_screen_going(Game& g) {
-    for (auto* b : g.all<top_row_button_parent>()) b->going = true;
-    for (auto* b : g.all<campaign_button_parent>()) b->going = true;
-}
+void title_screen_going(Game& g) { g.create<title_giving_way>(0, 0); }
 
 void title_screen_gives_way(Game& g) {
+    for (auto* m : g.all<title_giving_way>()) m->destroy();
     if (auto* title = g.find<titles_painter>()) title->fade.fade_out();
     for (auto* b : g.all<top_row_button_parent>()) b->on_title_left();
     if (auto* score = g.find<score_controller>(); score && score->fade.level == 0) score->fade.mode = Fade::kIn;
