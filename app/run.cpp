@@ -21,12 +21,12 @@
 #include "app/web.hpp"
 #include "engine/game.hpp"
 #include "engine/printable.hpp"
-#include "platform/headless/recording.hpp"
-#include "platform/headless/screenshot.hpp"
-#include "platform/raster/ttf_metrics.hpp"
-#include "platform/sdl/desktop_services.hpp"
-#include "platform/sdl/sdl_audio.hpp"
-#include "platform/sdl/window.hpp"
+#include "backends/headless/recording.hpp"
+#include "backends/headless/screenshot.hpp"
+#include "backends/raster/ttf_metrics.hpp"
+#include "backends/sdl/desktop_services.hpp"
+#include "backends/sdl/sdl_audio.hpp"
+#include "backends/sdl/window.hpp"
 
 namespace vel {
 

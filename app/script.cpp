@@ -19,7 +19,7 @@
 #include "engine/ini.hpp"
 #include "engine/printable.hpp"
 #include "engine/save_file.hpp"
-#include "platform/headless/recording.hpp"
+#include "backends/headless/recording.hpp"
 
 namespace vel {
 

@@ -1,6 +1,6 @@
 // The game in a web page: the browser's frames drive the loop (emscripten_set_main_loop, no
 // ASYNCIFY), the save folder lives in the browser's storage, and the facilities are the
-// browser's (platform/web).
+// browser's (backends/web).
 //
 // The device is reported from the page's canvas rule, never as the Linux desktop the
 // browser may run on: a page that is taller than wide on a touch screen uses the phone's
@@ -22,12 +22,12 @@
 #include "engine/game.hpp"
 #include "engine/printable.hpp"
 #include "engine/save_file.hpp"
-#include "platform/headless/recording.hpp"
-#include "platform/raster/ttf_metrics.hpp"
-#include "platform/sdl/sdl_audio.hpp"
-#include "platform/sdl/window.hpp"
-#include "platform/web/page_browser.hpp"
-#include "platform/web/web_services.hpp"
+#include "backends/headless/recording.hpp"
+#include "backends/raster/ttf_metrics.hpp"
+#include "backends/sdl/sdl_audio.hpp"
+#include "backends/sdl/window.hpp"
+#include "backends/web/page_browser.hpp"
+#include "backends/web/web_services.hpp"
 
 namespace vel {
 

@@ -10,14 +10,14 @@ set(VELMORA_ICON_SVG ${CMAKE_SOURCE_DIR}/assets/icon/velmora.svg)
 set(VELMORA_WINDOW_ICON_SIZE 128)
 set(VELMORA_ICON_SOURCE ${CMAKE_BINARY_DIR}/generated/window_icon.cpp)
 
-# The build tool (platform/tools, beside the backends: it is an SDL program of the build machine).
+# The build tool (backends/tools: it is an SDL program of the build machine, as the backends are).
 if(CMAKE_CROSSCOMPILING)
   # A build tool cannot run on the build machine here; the window keeps the default icon.
   file(WRITE ${VELMORA_ICON_SOURCE}
     "#include \"assets/icon/window_icon.hpp\"\n"
     "namespace vel::assets {\nconst int window_icon_size = 0;\nconst unsigned char window_icon_rgba[] = {0};\n}\n")
 else()
-  add_executable(velmora_rasterise_icon ${CMAKE_SOURCE_DIR}/platform/tools/rasterise_icon.cpp)
+  add_executable(velmora_rasterise_icon ${CMAKE_SOURCE_DIR}/backends/tools/rasterise_icon.cpp)
   target_link_libraries(velmora_rasterise_icon PRIVATE PkgConfig::SDL2)
   add_custom_command(
     OUTPUT ${VELMORA_ICON_SOURCE}

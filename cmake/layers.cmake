@@ -8,11 +8,12 @@
 #
 # A layer may name only layers declared before it, so the layers can never form a cycle.
 
-# Every folder of the game, each one a layer's or a part of one. "platform" is the folder's
-# own files, the interfaces; its sub-folders are the backends. (platform/tools holds the build
-# tools, programs of the build machine that see SDL as the backends do; no layer has them.)
+# Every folder of the game, each one a layer's or a part of one. "platform" holds the
+# interfaces the game is written against; "backends" the implementations of them, one folder
+# each. (backends/tools holds the build tools, programs of the build machine that see SDL as
+# the backends do; no layer has them.)
 set(VELMORA_FOLDERS assets assets/icon platform engine core shop extras results campaign/table turn campaign
-    platform/raster platform/sdl platform/headless platform/web app)
+    backends/raster backends/sdl backends/headless backends/web app)
 
 # velmora_layer(TARGET FOLDERS folder... [DEPENDS layer...])
 # Gives an existing library the include rules of a layer made of FOLDERS that stands on the

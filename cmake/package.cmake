@@ -1,7 +1,7 @@
 # The Debian package: `cpack -G DEB` in a build folder writes velmora_<version>_<arch>.deb.
 # It holds everything `cmake --install` puts under the prefix /usr except the copies of the
 # fonts (install component "fonts"): the package depends on Debian's font packages instead,
-# and the game finds their files where those packages put them (platform/raster/ttf_metrics.cpp).
+# and the game finds their files where those packages put them (backends/raster/ttf_metrics.cpp).
 # The libraries' dependencies (the SDL2 family, the C++ runtime) come from dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)

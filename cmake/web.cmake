@@ -59,7 +59,7 @@ foreach(f ${VELMORA_FONT_FILES})
   list(APPEND preload "SHELL:--preload-file ${f}@/fonts/${name}")
 endforeach()
 list(GET VELMORA_FONT_FILES 0 VELMORA_PAGE_FONT)   # League Spartan Bold
-file(GLOB VELMORA_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*)
+file(GLOB VELMORA_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/backends/web/page/*)
 
 set_target_properties(velmora PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VELMORA_SITE}")
 target_link_options(velmora PRIVATE
@@ -82,8 +82,8 @@ add_dependencies(velmora velmora_page)
 # --- Under node: the same game and its tests, on the machine's own files ---------------------
 function(velmora_node_target target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
-    --pre-js "${CMAKE_SOURCE_DIR}/platform/web/node_env.js")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/node_env.js")
+    --pre-js "${CMAKE_SOURCE_DIR}/backends/web/node_env.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/backends/web/node_env.js")
 endfunction()
 
 add_executable(velmora_node app/main.cpp)

@@ -1,6 +1,6 @@
 #pragma once
 // What the game draws in one frame, in canvas units, in drawing order. Both backends
-// rasterise the same list with the same code (platform/raster), so the window and a
+// rasterise the same list with the same code (backends/raster), so the window and a
 // headless screenshot show the same picture.
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The platform interfaces the game is written against. The game never sees SDL:
-// backends (platform/sdl, platform/headless) implement these.
+// backends (backends/sdl, backends/headless) implement these.
 #include <functional>
 #include <string>
 #include <vector>

@@ -27,9 +27,9 @@
 #include "app/script.hpp"
 #include "engine/game.hpp"
 #include "engine/printable.hpp"
-#include "platform/headless/recording.hpp"
-#include "platform/headless/screenshot.hpp"
-#include "platform/raster/ttf_metrics.hpp"
+#include "backends/headless/recording.hpp"
+#include "backends/headless/screenshot.hpp"
+#include "backends/raster/ttf_metrics.hpp"
 #include "tests/fuzz/fuzz_checks.hpp"
 #include "tests/fuzz/fuzz_folder.hpp"
 

@@ -30,9 +30,9 @@
 #include "app/screens.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
-#include "platform/headless/recording.hpp"
-#include "platform/headless/screenshot.hpp"
-#include "platform/raster/ttf_metrics.hpp"
+#include "backends/headless/recording.hpp"
+#include "backends/headless/screenshot.hpp"
+#include "backends/raster/ttf_metrics.hpp"
 
 namespace fs = std::filesystem;
 using namespace vel;

@@ -11,9 +11,9 @@
 #include <string>
 #include "app/screens.hpp"
 #include "engine/game.hpp"
-#include "platform/headless/recording.hpp"
-#include "platform/headless/screenshot.hpp"
-#include "platform/raster/ttf_metrics.hpp"
+#include "backends/headless/recording.hpp"
+#include "backends/headless/screenshot.hpp"
+#include "backends/raster/ttf_metrics.hpp"
 
 namespace vel::test {
 

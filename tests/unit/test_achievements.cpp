@@ -12,7 +12,7 @@
 #include "campaign/table/missions.hpp"
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
-#include "platform/sdl/desktop_services.hpp"
+#include "backends/sdl/desktop_services.hpp"
 #include "results/achievements.hpp"
 
 namespace vel {

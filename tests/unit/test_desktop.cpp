@@ -12,8 +12,8 @@
 
 #include "assets/assets.hpp"
 #include "assets/icon/window_icon.hpp"
-#include "platform/raster/ttf_metrics.hpp"
-#include "platform/sdl/window.hpp"
+#include "backends/raster/ttf_metrics.hpp"
+#include "backends/sdl/window.hpp"
 #include "tests/unit/headless_game.hpp"
 
 namespace fs = std::filesystem;

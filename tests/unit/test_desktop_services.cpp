@@ -13,9 +13,9 @@
 #include <string>
 #include "engine/file_io.hpp"
 #include "headless_game.hpp"
-#include "platform/sdl/desktop_services.hpp"
-#include "platform/sdl/desktop_share.hpp"
-#include "platform/sdl/local_game_service.hpp"
+#include "backends/sdl/desktop_services.hpp"
+#include "backends/sdl/desktop_share.hpp"
+#include "backends/sdl/local_game_service.hpp"
 #include "results/achievements.hpp"
 #include "results/obj_controller.hpp"
 

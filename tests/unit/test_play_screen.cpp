@@ -9,7 +9,7 @@
 #include "core/scaling.hpp"
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
-#include "platform/headless/screenshot.hpp"
+#include "backends/headless/screenshot.hpp"
 #include "turn/aftermath.hpp"
 #include "turn/controllior.hpp"
 #include "turn/percent_painter.hpp"

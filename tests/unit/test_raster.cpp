@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 #include "assets/assets.hpp"
-#include "platform/raster/raster.hpp"
-#include "platform/raster/ttf_metrics.hpp"
+#include "backends/raster/raster.hpp"
+#include "backends/raster/ttf_metrics.hpp"
 
 namespace vel {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
-#include "platform/sdl/desktop_services.hpp"
+#include "backends/sdl/desktop_services.hpp"
 
 namespace fs = std::filesystem;
 

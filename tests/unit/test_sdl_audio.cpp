@@ -14,9 +14,9 @@
 #include <thread>
 #include "engine/game.hpp"
 #include "extras/sound_settings.hpp"
-#include "platform/headless/recording.hpp"
-#include "platform/raster/ttf_metrics.hpp"
-#include "platform/sdl/sdl_audio.hpp"
+#include "backends/headless/recording.hpp"
+#include "backends/raster/ttf_metrics.hpp"
+#include "backends/sdl/sdl_audio.hpp"
 #include "shipped_sound.hpp"
 
 namespace vel {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include "engine/ini.hpp"
 #include "headless_game.hpp"
-#include "platform/web/web_services.hpp"
+#include "backends/web/web_services.hpp"
 
 namespace vel {
 namespace {

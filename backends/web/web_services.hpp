@@ -7,11 +7,11 @@
 // storage.
 //
 // The rules live here and run anywhere; what only a browser can do sits behind Browser,
-// which the page implements (platform/web/page_browser.cpp and page/page.js) and tests fake.
+// which the page implements (backends/web/page_browser.cpp and page/page.js) and tests fake.
 #include <optional>
 #include <string>
 #include <vector>
-#include "platform/sdl/local_game_service.hpp"
+#include "backends/sdl/local_game_service.hpp"
 #include "platform/dialog_answers.hpp"
 #include "platform/platform.hpp"
 

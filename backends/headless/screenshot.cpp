@@ -1,14 +1,14 @@
-#include "platform/headless/screenshot.hpp"
+#include "backends/headless/screenshot.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
-#include "platform/raster/png.hpp"
+#include "backends/raster/png.hpp"
 #include <fstream>
 #include <set>
 #include <sstream>
 #include "assets/assets.hpp"
-#include "platform/raster/raster.hpp"
+#include "backends/raster/raster.hpp"
 
 namespace vel {
 

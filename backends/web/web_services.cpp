@@ -1,4 +1,4 @@
-#include "platform/web/web_services.hpp"
+#include "backends/web/web_services.hpp"
 
 #include <algorithm>
 #include <fstream>

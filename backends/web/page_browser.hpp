@@ -5,7 +5,7 @@
 // them.
 #include <functional>
 #include <string>
-#include "platform/web/web_services.hpp"
+#include "backends/web/web_services.hpp"
 
 namespace vel {
 

@@ -1,5 +1,5 @@
 // The page around the game: the canvas's size and rule, the browser's facilities that the
-// game asks for (platform/web/page_browser.cpp calls velmoraPage), and the overlays for
+// game asks for (backends/web/page_browser.cpp calls velmoraPage), and the overlays for
 // messages and questions.
 'use strict';
 

@@ -1,4 +1,4 @@
-#include "platform/raster/raster.hpp"
+#include "backends/raster/raster.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include "assets/assets.hpp"
-#include "platform/raster/ttf_metrics.hpp"
+#include "backends/raster/ttf_metrics.hpp"
 
 namespace vel {
 

@@ -1,8 +1,8 @@
-#include "platform/sdl/desktop_services.hpp"
+#include "backends/sdl/desktop_services.hpp"
 
 #include <SDL.h>
 #include <ctime>
-#include "platform/sdl/desktop_share.hpp"
+#include "backends/sdl/desktop_share.hpp"
 
 namespace vel {
 

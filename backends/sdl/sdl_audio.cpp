@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_audio.hpp"
+#include "backends/sdl/sdl_audio.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

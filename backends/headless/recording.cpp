@@ -1,4 +1,4 @@
-#include "platform/headless/recording.hpp"
+#include "backends/headless/recording.hpp"
 
 #include <algorithm>
 #include <cstdio>

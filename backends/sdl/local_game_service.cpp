@@ -1,4 +1,4 @@
-#include "platform/sdl/local_game_service.hpp"
+#include "backends/sdl/local_game_service.hpp"
 
 #include <cstdio>
 #include "engine/ini.hpp"

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     }
 
     std::ostringstream out;
-    out << "// Generated from assets/icon/velmora.svg by platform/tools/rasterise_icon.cpp. Do not edit.\n"
+    out << "// Generated from assets/icon/velmora.svg by backends/tools/rasterise_icon.cpp. Do not edit.\n"
         << "#include \"assets/icon/window_icon.hpp\"\n\nnamespace vel::assets {\n\n"
         << "const int window_icon_size = " << size << ";\n"
         << "const unsigned char window_icon_rgba[] = {";

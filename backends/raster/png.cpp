@@ -1,9 +1,9 @@
-#include "platform/raster/png.hpp"
+#include "backends/raster/png.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
-#include "platform/raster/raster.hpp"
+#include "backends/raster/raster.hpp"
 
 namespace vel {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include "platform/dialog_answers.hpp"
 #include "platform/platform.hpp"
-#include "platform/sdl/local_game_service.hpp"
+#include "backends/sdl/local_game_service.hpp"
 
 struct SDL_Window;
 

@@ -1,12 +1,12 @@
-#include "platform/sdl/window.hpp"
+#include "backends/sdl/window.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
 #include "assets/icon/window_icon.hpp"
-#include "platform/raster/png.hpp"
-#include "platform/raster/raster.hpp"
-#include "platform/raster/ttf_metrics.hpp"
+#include "backends/raster/png.hpp"
+#include "backends/raster/raster.hpp"
+#include "backends/raster/ttf_metrics.hpp"
 
 namespace vel {
 

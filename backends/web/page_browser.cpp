@@ -1,4 +1,4 @@
-#include "platform/web/page_browser.hpp"
+#include "backends/web/page_browser.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

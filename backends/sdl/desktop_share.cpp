@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_share.hpp"
+#include "backends/sdl/desktop_share.hpp"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/raster/ttf_metrics.hpp"
+#include "backends/raster/ttf_metrics.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
