@@ -23,7 +23,7 @@ SDL_Surface* rasterise(const DisplayList& list, TtfMetrics& metrics, int w, int 
         return nullptr;
     }
     {
-        Rasterizer raster(r, metrics);
+        Rasterizer raster(r, metrics, SDL_PIXELFORMAT_ARGB8888);
         DisplayList direct = list;
         direct.app_surface = false;   // the surface itself is the frame
         raster.render(direct);
@@ -58,7 +58,7 @@ bool write_draw_trace(const DisplayList& list, TtfMetrics& metrics, int w, int h
     if (!surf) return false;
     std::ostringstream trace;
     if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf)) {
-        Rasterizer raster(r, metrics);
+        Rasterizer raster(r, metrics, SDL_PIXELFORMAT_ARGB8888);
         raster.set_trace(&trace);
         DisplayList direct = list;
         direct.app_surface = false;

@@ -2,11 +2,15 @@
 // Rasterises a display list onto an SDL renderer: the window's, or a software renderer
 // for headless screenshots. Sprites are rasterised from their SVG at the display's real
 // pixel size and cached; texts are rendered at the display's scale and cached.
+#include <array>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
+#include "backends/raster/fold.hpp"
 #include "platform/display_list.hpp"
 
 struct SDL_Renderer;
@@ -18,34 +22,78 @@ class TtfMetrics;
 
 class Rasterizer {
 public:
-    Rasterizer(SDL_Renderer* r, TtfMetrics& metrics);
+    // `surface_format`: the pixel format of what the renderer draws onto when it is neither a
+    // window's nor a texture's (a software renderer made over a surface); 0 when unknown.
+    Rasterizer(SDL_Renderer* r, TtfMetrics& metrics, std::uint32_t surface_format = 0);
     ~Rasterizer();
     void render(const DisplayList& list);
     void release_textures();   // drop every cached texture (end of a screen)
     int sprite_rasterisations() const { return sprite_rasters_; }
+    int composites_made() const { return composites_made_; }
     // While set, every drawing call of a frame is also written out as a line, in pixels, as
     // the renderer is given it (for the benchmarks' bare program, which draws the same).
     void set_trace(std::ostream* out) { trace_ = out; }
+    // Whether the last frame was drawn with its covers and translucent fills folded (the
+    // renderer's blending known, a target of 8 bits a channel, the port drawn unscaled).
+    bool folded() const { return folded_; }
 
 private:
     struct PixelRect { int x1, y1, x2, y2; };
+    // A texture drawn as a text line or a sprite: the renderer's arguments.
+    struct Copy {
+        SDL_Texture* tex = nullptr;
+        bool whole = true;
+        int src_x = 0, src_y = 0, src_w = 0, src_h = 0;
+        float dst_x = 0, dst_y = 0, dst_w = 0, dst_h = 0;
+        double angle = 0;
+        float centre_x = 0, centre_y = 0;
+        int flip = 0;
+        Color mod;
+        std::uint8_t alpha = 255;
+        bool additive = false;
+        bool opaque = false;   // drawn unblended (a composite)
+        long source = 0;       // the cached texture's number (never reused)
+        std::string trace;     // its line of the trace, while tracing
+    };
+    // A copy over one flat colour, drawn once by the renderer itself onto an opaque texture
+    // the size of its box over that colour: the box's very pixels, then copied unblended in
+    // its place for as long as the same copy is drawn over the same colour.
+    using CompositeKey = std::array<std::int64_t, 21>;
+    struct Composite { SDL_Texture* tex = nullptr; long last_used = 0; };
     static PixelRect pixels(const DrawCmd& c, double sx, double sy);
     void rect(const DrawCmd& c, double sx, double sy);
     void text(const DrawCmd& c, double sx, double sy);
     void sprite(const DrawCmd& c, double sx, double sy);
-    SDL_Texture* text_texture(Font f, int px, const std::string& s, int& w, int& h);
-    SDL_Texture* sprite_texture(int sheet, int frame, int pw, int ph);
+    void add_copy(Copy&& copy);
+    void draw(const DrawCall& call);
+    void draw_copy(const Copy& c);
+    bool can_fold(bool to_surface, float scale_x, float scale_y);
+    void use_composites(int w, int h);
+    SDL_Texture* make_composite(const Copy& c, const Box& box, Color under);
+    SDL_Texture* text_texture(Font f, int px, const std::string& s, int& w, int& h, long& id);
+    SDL_Texture* sprite_texture(int sheet, int frame, int pw, int ph, long& id);
 
     SDL_Renderer* r_;
     TtfMetrics& metrics_;
-    struct TextEntry { SDL_Texture* tex; int w, h; long last_used; };
+    struct TextEntry { SDL_Texture* tex; int w, h; long last_used; long id; };
     std::map<std::tuple<int, int, std::string>, TextEntry> text_cache_;
-    std::map<std::tuple<int, int, int, int>, SDL_Texture*> sprite_cache_;
+    struct SpriteEntry { SDL_Texture* tex; long id; };
+    std::map<std::tuple<int, int, int, int>, SpriteEntry> sprite_cache_;
+    std::map<CompositeKey, Composite> composites_;
+    long next_id_ = 0;
     SDL_Texture* surface_ = nullptr;   // the intermediate full-screen surface
     int surface_w_ = 0, surface_h_ = 0;
+    std::uint32_t surface_format_ = 0;   // the intermediate surface's pixel format
+    std::uint32_t own_format_ = 0;       // what the renderer draws onto when no texture is its target
+    std::uint32_t target_format_ = 0;    // what this frame is drawn onto
+    bool software_ = false;              // SDL's software renderer, whose blending fold.hpp knows
+    bool folded_ = false;
     long frame_ = 0;
     int sprite_rasters_ = 0;
+    int composites_made_ = 0;
     int blend_ = 0;   // the renderer's draw blend mode as last set
+    FramePlan plan_;             // this frame's calls
+    std::vector<Copy> copies_;   // and the copies they name
     std::ostream* trace_ = nullptr;
 };
 
