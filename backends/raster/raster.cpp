@@ -88,12 +88,20 @@ void Rasterizer::use_composites(int w, int h) {
     const auto bits = [](float f) { return static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(f)); };
     for (size_t i = 0; i < plan_.calls.size(); ++i) {
         DrawCall& call = plan_.calls[i];
-        // Held inside the target, so that neither drawing is cut at its edges (the renderer
-        // scales a copy cut at an edge another way).
-        if (call.kind != DrawCall::Kind::copy || !port.holds(call.box)) continue;
-        const auto under = flat_colour_under(plan_, i, call.box);
-        if (!under) continue;
+        if (call.kind != DrawCall::Kind::copy) continue;
         const Copy& c = copies_[static_cast<size_t>(call.copy)];
+        // The renderer places a copy at its position rounded toward zero: at or right of the
+        // target's left and top edges that is the same rounding in the composite. A copy it
+        // scales is scaled another way where cut at the target's edge: such a copy is held
+        // inside. (A turned one is turned whole, then cut as it is copied.)
+        if (!(c.dst_x >= 0 && c.dst_y >= 0)) continue;
+        const bool turned = std::fmod(c.angle, 360.0) != 0 || c.flip != 0;
+        const bool scaled = static_cast<int>(c.dst_w) != c.src_w || static_cast<int>(c.dst_h) != c.src_h;
+        if (scaled && !turned && !port.holds(call.box)) continue;
+        const Box seen{std::max(call.box.x1, 0), std::max(call.box.y1, 0), std::min(call.box.x2, w), std::min(call.box.y2, h)};
+        if (seen.empty()) continue;
+        const auto under = flat_colour_under(plan_, i, seen);
+        if (!under) continue;
         const auto colour = [](Color k) { return (std::int64_t{k.r} << 16) | (std::int64_t{k.g} << 8) | k.b; };
         const CompositeKey key{c.source, c.whole, c.src_x, c.src_y, c.src_w, c.src_h,
                                bits(c.dst_x - static_cast<float>(call.box.x1)), bits(c.dst_y - static_cast<float>(call.box.y1)),
@@ -102,9 +110,9 @@ void Rasterizer::use_composites(int w, int h) {
                                call.box.x2 - call.box.x1, call.box.y2 - call.box.y1, target_format_};
         auto [it, fresh] = composites_.try_emplace(key);
         Composite& comp = it->second;
-        // Made only for what was drawn the frame before too, so that a fade does not make one
-        // a frame.
-        if (!comp.tex && !fresh && comp.last_used == frame_ - 1) comp.tex = make_composite(c, call.box, *under);
+        // Made the second time the same copy is drawn over the same colour (the next frame, or
+        // the next round of a pulse), so that a fade does not make one a frame.
+        if (!comp.tex && !fresh && comp.last_used < frame_) comp.tex = make_composite(c, call.box, *under);
         comp.last_used = frame_;
         if (!comp.tex) continue;
         Copy in_place;
@@ -114,7 +122,13 @@ void Rasterizer::use_composites(int w, int h) {
         in_place.dst_w = static_cast<float>(call.box.x2 - call.box.x1);
         in_place.dst_h = static_cast<float>(call.box.y2 - call.box.y1);
         in_place.opaque = true;
-        in_place.trace = c.trace;   // the trace keeps the copy the game asked for
+        // The trace keeps the copy the game asked for, after a line that says it was drawn
+        // from a composite over that colour (which the bare program passes over).
+        if (trace_)
+            in_place.trace = "composite " + std::to_string(call.box.x1) + " " + std::to_string(call.box.y1) + " " +
+                             std::to_string(call.box.x2 - call.box.x1) + " " + std::to_string(call.box.y2 - call.box.y1) +
+                             " " + std::to_string(under->r) + " " + std::to_string(under->g) + " " +
+                             std::to_string(under->b) + "\n" + c.trace;
         call.copy = static_cast<int>(copies_.size());
         copies_.push_back(std::move(in_place));
     }
@@ -244,9 +258,9 @@ void Rasterizer::render(const DisplayList& list) {
             ++it;
         }
     }
-    // So are composites, and at once those never made (seen in one frame of a fade).
+    // So are composites, and what was drawn once and never again (a frame of a fade).
     for (auto it = composites_.begin(); it != composites_.end();) {
-        if (frame_ - it->second.last_used > (it->second.tex ? 120 : 1)) {
+        if (frame_ - it->second.last_used > 120) {
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
             it = composites_.erase(it);
         } else {
@@ -392,6 +406,8 @@ void Rasterizer::text(const DrawCmd& c, double sx, double sy) {
         Copy copy;
         copy.tex = tex;
         copy.source = id;
+        copy.src_w = tw;
+        copy.src_h = th;
         copy.dst_x = dst.x; copy.dst_y = dst.y; copy.dst_w = dst.w; copy.dst_h = dst.h;
         copy.angle = c.angle == 0 ? 0 : -c.angle;
         copy.mod = c.color;
