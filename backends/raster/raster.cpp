@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -24,6 +23,17 @@ int round_int(double v) {
     return static_cast<int>(std::lround(v));
 }
 Uint8 alpha_byte(double a) { return static_cast<Uint8>(round_int(std::clamp(a, 0.0, 1.0) * 255.0)); }
+// A number's bits, as a key of the composites (no two values, not even 0 and -0, the same).
+std::int64_t bits(float v) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+std::int64_t bits(double v) {
+    std::int64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
 // A pixel edge from a whole number of pixels, held far from the ends of int.
 int pixel_edge(double v) {
     if (!(v > -1e8)) return -100000000;
@@ -56,6 +66,7 @@ void Rasterizer::release_textures() {
     sprite_cache_.clear();
     for (auto& [k, c] : composites_) if (c.tex) SDL_DestroyTexture(c.tex);
     composites_.clear();
+    returning_px_ = 0;
 }
 
 bool Rasterizer::can_fold(bool to_surface, float scale_x, float scale_y) {
@@ -85,80 +96,74 @@ bool Rasterizer::can_fold(bool to_surface, float scale_x, float scale_y) {
 
 void Rasterizer::use_composites(int w, int h) {
     const Box port{0, 0, w, h};
-    const auto bits = [](float f) { return static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(f)); };
+    const auto colour = [](Color k) { return (std::int64_t{k.r} << 16) | (std::int64_t{k.g} << 8) | k.b; };
     for (size_t i = 0; i < plan_.calls.size(); ++i) {
         DrawCall& call = plan_.calls[i];
         if (call.kind != DrawCall::Kind::copy) continue;
-        const Copy& c = copies_[static_cast<size_t>(call.copy)];
-        // The renderer places a copy at its position rounded toward zero: at or right of the
-        // target's left and top edges that is the same rounding in the composite. A copy it
-        // scales is scaled another way where cut at the target's edge: such a copy is held
-        // inside. (A turned one is turned whole, then cut as it is copied.)
-        if (!(c.dst_x >= 0 && c.dst_y >= 0)) continue;
-        const bool turned = std::fmod(c.angle, 360.0) != 0 || c.flip != 0;
-        const bool scaled = static_cast<int>(c.dst_w) != c.src_w || static_cast<int>(c.dst_h) != c.src_h;
-        if (scaled && !turned && !port.holds(call.box)) continue;
-        const Box seen{std::max(call.box.x1, 0), std::max(call.box.y1, 0), std::min(call.box.x2, w), std::min(call.box.y2, h)};
+        const Box seen{std::max(call.box.x1, port.x1), std::max(call.box.y1, port.y1), std::min(call.box.x2, port.x2),
+                       std::min(call.box.y2, port.y2)};
         if (seen.empty()) continue;
         const auto under = flat_colour_under(plan_, i, seen);
         if (!under) continue;
-        const auto colour = [](Color k) { return (std::int64_t{k.r} << 16) | (std::int64_t{k.g} << 8) | k.b; };
-        const CompositeKey key{c.source, c.whole, c.src_x, c.src_y, c.src_w, c.src_h,
-                               bits(c.dst_x - static_cast<float>(call.box.x1)), bits(c.dst_y - static_cast<float>(call.box.y1)),
-                               bits(c.dst_w), bits(c.dst_h), std::bit_cast<std::int64_t>(c.angle), bits(c.centre_x),
+        const Copy& c = copies_[static_cast<size_t>(call.copy)];
+        const CompositeKey key{c.source, c.whole, c.src_x, c.src_y, c.src_w, c.src_h, bits(c.dst_x), bits(c.dst_y),
+                               bits(c.dst_w), bits(c.dst_h), bits(c.angle), bits(c.centre_x),
                                bits(c.centre_y), c.flip, colour(c.mod), c.alpha, c.additive, colour(*under),
-                               call.box.x2 - call.box.x1, call.box.y2 - call.box.y1, target_format_};
+                               seen.x1, seen.y1, (std::int64_t{seen.x2} << 32) | seen.y2, target_format_};
         auto [it, fresh] = composites_.try_emplace(key);
         Composite& comp = it->second;
-        // Made the second time the same copy is drawn over the same colour (the next frame, or
-        // the next round of a pulse), so that a fade does not make one a frame.
-        if (!comp.tex && !fresh && comp.last_used < frame_) comp.tex = make_composite(c, call.box, *under);
+        // Read back the second time the same copy is drawn: on the next frame (at rest), or
+        // later (the next round of a pulse, a walk back) while those hold less than a
+        // quarter of a 1024 x 1024 frame between them.
+        const long area = static_cast<long>(seen.x2 - seen.x1) * (seen.y2 - seen.y1);
+        const bool at_rest = comp.last_used == frame_ - 1;
+        const bool again = !fresh && comp.last_used < frame_ && (at_rest || returning_px_ + area <= kReturningPx);
         comp.last_used = frame_;
-        if (!comp.tex) continue;
-        Copy in_place;
-        in_place.tex = comp.tex;
-        in_place.dst_x = static_cast<float>(call.box.x1);
-        in_place.dst_y = static_cast<float>(call.box.y1);
-        in_place.dst_w = static_cast<float>(call.box.x2 - call.box.x1);
-        in_place.dst_h = static_cast<float>(call.box.y2 - call.box.y1);
-        in_place.opaque = true;
-        // The trace keeps the copy the game asked for, after a line that says it was drawn
-        // from a composite over that colour (which the bare program passes over).
-        if (trace_)
-            in_place.trace = "composite " + std::to_string(call.box.x1) + " " + std::to_string(call.box.y1) + " " +
-                             std::to_string(call.box.x2 - call.box.x1) + " " + std::to_string(call.box.y2 - call.box.y1) +
-                             " " + std::to_string(under->r) + " " + std::to_string(under->g) + " " +
-                             std::to_string(under->b) + "\n" + c.trace;
-        call.copy = static_cast<int>(copies_.size());
-        copies_.push_back(std::move(in_place));
+        if (comp.tex) {
+            Copy in_place;
+            in_place.tex = comp.tex;
+            in_place.dst_x = static_cast<float>(seen.x1);
+            in_place.dst_y = static_cast<float>(seen.y1);
+            in_place.dst_w = static_cast<float>(seen.x2 - seen.x1);
+            in_place.dst_h = static_cast<float>(seen.y2 - seen.y1);
+            in_place.opaque = true;
+            // The trace keeps the copy the game asked for, after a line that says it was drawn
+            // from a composite over that colour (which the bare program passes over).
+            if (trace_)
+                in_place.trace = "composite " + std::to_string(seen.x1) + " " + std::to_string(seen.y1) + " " +
+                                 std::to_string(seen.x2 - seen.x1) + " " + std::to_string(seen.y2 - seen.y1) + " " +
+                                 std::to_string(under->r) + " " + std::to_string(under->g) + " " +
+                                 std::to_string(under->b) + "\n" + c.trace;
+            call.copy = static_cast<int>(copies_.size());
+            copies_.push_back(std::move(in_place));
+        } else if (again) {
+            // The second time: drawn as ever, and its box read back at once, while it holds
+            // nothing but the flat colour and this copy.
+            copies_[static_cast<size_t>(call.copy)].capture = &comp;
+            copies_[static_cast<size_t>(call.copy)].capture_box = seen;
+            if (!at_rest) {
+                comp.returning_px = area;
+                returning_px_ += area;
+            }
+        }
     }
 }
 
-SDL_Texture* Rasterizer::make_composite(const Copy& c, const Box& box, Color under) {
+void Rasterizer::capture(Composite& comp, const Box& box) {
     const int w = box.x2 - box.x1, h = box.y2 - box.y1;
-    SDL_Texture* tex = SDL_CreateTexture(r_, target_format_, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!tex) return nullptr;
-    SDL_Texture* was = SDL_GetRenderTarget(r_);
-    float scale_x = 1, scale_y = 1;
-    SDL_RenderGetScale(r_, &scale_x, &scale_y);
-    if (SDL_SetRenderTarget(r_, tex) != 0) {
+    const SDL_Rect rect{box.x1, box.y1, w, h};
+    const int bytes = SDL_BYTESPERPIXEL(target_format_);
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * bytes);
+    if (SDL_RenderReadPixels(r_, &rect, target_format_, pixels.data(), w * bytes) != 0) return;
+    SDL_Texture* tex = SDL_CreateTexture(r_, target_format_, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return;
+    if (SDL_UpdateTexture(tex, nullptr, pixels.data(), w * bytes) != 0) {
         SDL_DestroyTexture(tex);
-        return nullptr;
+        return;
     }
-    SDL_RenderSetScale(r_, 1, 1);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, under.r, under.g, under.b, 255);
-    SDL_RenderClear(r_);
-    // Moved by whole pixels only, so the renderer rounds and samples it as in its place.
-    Copy moved = c;
-    moved.dst_x -= static_cast<float>(box.x1);
-    moved.dst_y -= static_cast<float>(box.y1);
-    draw_copy(moved);
-    SDL_SetRenderTarget(r_, was);
-    SDL_RenderSetScale(r_, scale_x, scale_y);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    comp.tex = tex;
     ++composites_made_;
-    return tex;
 }
 
 void Rasterizer::render(const DisplayList& list) {
@@ -262,6 +267,7 @@ void Rasterizer::render(const DisplayList& list) {
     for (auto it = composites_.begin(); it != composites_.end();) {
         if (frame_ - it->second.last_used > 120) {
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            returning_px_ -= it->second.returning_px;
             it = composites_.erase(it);
         } else {
             ++it;
@@ -285,7 +291,10 @@ void Rasterizer::draw(const DrawCall& call) {
                     << int(call.color.g) << " " << int(call.color.b) << " " << int(call.alpha) << "\n";
         return;
     }
-    draw_copy(copies_[static_cast<size_t>(call.copy)]);
+    const Copy& c = copies_[static_cast<size_t>(call.copy)];
+    draw_copy(c);
+    if (c.capture) capture(*c.capture, c.capture_box);
+    if (trace_) *trace_ << c.trace;
 }
 
 void Rasterizer::draw_copy(const Copy& c) {
@@ -296,12 +305,12 @@ void Rasterizer::draw_copy(const Copy& c) {
     const SDL_FRect dst{c.dst_x, c.dst_y, c.dst_w, c.dst_h};
     const SDL_FPoint centre{c.centre_x, c.centre_y};
     SDL_RenderCopyExF(r_, c.tex, c.whole ? nullptr : &src, &dst, c.angle, &centre, static_cast<SDL_RendererFlip>(c.flip));
-    if (trace_) *trace_ << c.trace;
 }
 
 void Rasterizer::add_copy(Copy&& c) {
-    // Every pixel the renderer may touch: the destination, turned about its centre either way
-    // when turned, widened by two pixels for the renderer's own rounding.
+    // Every pixel the renderer may touch: the destination, turned about its centre when
+    // turned (clockwise, as SDL turns it), widened by a pixel for the renderer's own rounding
+    // of the turned corners.
     double x1 = c.dst_x, y1 = c.dst_y, x2 = double(c.dst_x) + c.dst_w, y2 = double(c.dst_y) + c.dst_h;
     if (std::fmod(c.angle, 360.0) != 0) {
         const double cx = double(c.dst_x) + c.centre_x, cy = double(c.dst_y) + c.centre_y;
@@ -309,18 +318,17 @@ void Rasterizer::add_copy(Copy&& c) {
         const double xs[2] = {x1, x2}, ys[2] = {y1, y2};
         double lx = cx, hx = cx, ly = cy, hy = cy;
         for (double px : xs)
-            for (double py : ys)
-                for (double s : {sn, -sn}) {
-                    const double x = cx + (px - cx) * cs - (py - cy) * s, y = cy + (px - cx) * s + (py - cy) * cs;
-                    lx = std::min(lx, x); hx = std::max(hx, x);
-                    ly = std::min(ly, y); hy = std::max(hy, y);
-                }
+            for (double py : ys) {
+                const double x = cx + (px - cx) * cs - (py - cy) * sn, y = cy + (px - cx) * sn + (py - cy) * cs;
+                lx = std::min(lx, x); hx = std::max(hx, x);
+                ly = std::min(ly, y); hy = std::max(hy, y);
+            }
         x1 = lx; x2 = hx; y1 = ly; y2 = hy;
     }
     DrawCall call;
     call.kind = DrawCall::Kind::copy;
-    call.box = {pixel_edge(std::floor(x1)) - 2, pixel_edge(std::floor(y1)) - 2,
-                pixel_edge(std::ceil(x2)) + 2, pixel_edge(std::ceil(y2)) + 2};
+    call.box = {pixel_edge(std::floor(x1)) - 1, pixel_edge(std::floor(y1)) - 1,
+                pixel_edge(std::ceil(x2)) + 1, pixel_edge(std::ceil(y2)) + 1};
     call.copy = static_cast<int>(copies_.size());
     copies_.push_back(std::move(c));
     plan_.calls.push_back(call);

@@ -39,6 +39,12 @@ public:
 
 private:
     struct PixelRect { int x1, y1, x2, y2; };
+    // A copy over one flat colour, as the pixels of its box read back from the frame just
+    // after it was drawn there: then copied unblended in its place for as long as the same
+    // copy is drawn in the same place over the same colour.
+    using CompositeKey = std::array<std::int64_t, 22>;
+    struct Composite { SDL_Texture* tex = nullptr; long last_used = 0; long returning_px = 0; };
+    static constexpr long kReturningPx = 1024 * 1024 / 4;
     // A texture drawn as a text line or a sprite: the renderer's arguments.
     struct Copy {
         SDL_Texture* tex = nullptr;
@@ -52,14 +58,11 @@ private:
         std::uint8_t alpha = 255;
         bool additive = false;
         bool opaque = false;   // drawn unblended (a composite)
+        Composite* capture = nullptr;   // read back into this once drawn
+        Box capture_box;
         long source = 0;       // the cached texture's number (never reused)
         std::string trace;     // its line of the trace, while tracing
     };
-    // A copy over one flat colour, drawn once by the renderer itself onto an opaque texture
-    // the size of its box over that colour: the box's very pixels, then copied unblended in
-    // its place for as long as the same copy is drawn over the same colour.
-    using CompositeKey = std::array<std::int64_t, 21>;
-    struct Composite { SDL_Texture* tex = nullptr; long last_used = 0; };
     static PixelRect pixels(const DrawCmd& c, double sx, double sy);
     void rect(const DrawCmd& c, double sx, double sy);
     void text(const DrawCmd& c, double sx, double sy);
@@ -69,7 +72,7 @@ private:
     void draw_copy(const Copy& c);
     bool can_fold(bool to_surface, float scale_x, float scale_y);
     void use_composites(int w, int h);
-    SDL_Texture* make_composite(const Copy& c, const Box& box, Color under);
+    void capture(Composite& comp, const Box& box);
     SDL_Texture* text_texture(Font f, int px, const std::string& s, int& w, int& h, long& id);
     SDL_Texture* sprite_texture(int sheet, int frame, int pw, int ph, long& id);
 
@@ -80,6 +83,7 @@ private:
     struct SpriteEntry { SDL_Texture* tex; long id; };
     std::map<std::tuple<int, int, int, int>, SpriteEntry> sprite_cache_;
     std::map<CompositeKey, Composite> composites_;
+    long returning_px_ = 0;   // pixels of the composites made on a return, not at rest
     long next_id_ = 0;
     SDL_Texture* surface_ = nullptr;   // the intermediate full-screen surface
     int surface_w_ = 0, surface_h_ = 0;
