@@ -69,26 +69,21 @@ void Rasterizer::release_textures() {
     returning_px_ = 0;
 }
 
-bool Rasterizer::can_fold(bool to_surface, float scale_x, float scale_y) {
+bool Rasterizer::can_fold(bool to_surface, float scale_x, float scale_y, int port_w, int port_h) {
     if (!software_) return false;
-    std::uint32_t format = own_format_;
-    int w = 0, h = 0;
-    if (to_surface) {
-        format = surface_format_;
-        w = surface_w_;
-        h = surface_h_;
-    } else {
+    std::uint32_t format = to_surface ? surface_format_ : own_format_;
+    if (!to_surface) {
         // Drawn straight onto the target: only when the port is all of it, pixel for pixel (a
-        // clear in a folded colour would reach beyond a smaller port).
-        if (scale_x != 1 || scale_y != 1 || SDL_GetRendererOutputSize(r_, &w, &h) != 0) return false;
+        // clear in a folded colour would reach past a smaller port).
+        int w = 0, h = 0;
+        if (scale_x != 1 || scale_y != 1 || SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w != port_w || h != port_h)
+            return false;
         if (SDL_Texture* t = SDL_GetRenderTarget(r_)) {
             Uint32 f = 0;
             if (SDL_QueryTexture(t, &f, nullptr, nullptr, nullptr) != 0) return false;
             format = f;
         }
     }
-    (void)w;
-    (void)h;
     target_format_ = format;
     return format != 0 && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32 &&
            SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888;
@@ -226,7 +221,7 @@ void Rasterizer::render(const DisplayList& list) {
         case DrawCmd::Type::Sprite: sprite(c, sx, sy); break;
         }
     }
-    folded_ = can_fold(to_surface, scale_x, scale_y);
+    folded_ = can_fold(to_surface, scale_x, scale_y, v.port_w, v.port_h);
     if (folded_) {
         fold_plan(plan_, v.port_w, v.port_h, software_mix);
         use_composites(v.port_w, v.port_h);
@@ -263,9 +258,10 @@ void Rasterizer::render(const DisplayList& list) {
             ++it;
         }
     }
-    // So are composites, and what was drawn once and never again (a frame of a fade).
+    // So are composites, and sooner what was drawn once and not again (a frame of a fade, a
+    // particle on its way): kept for a second, longer than a pulse's round.
     for (auto it = composites_.begin(); it != composites_.end();) {
-        if (frame_ - it->second.last_used > 120) {
+        if (frame_ - it->second.last_used > (it->second.tex ? 120 : 60)) {
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
             returning_px_ -= it->second.returning_px;
             it = composites_.erase(it);

@@ -70,7 +70,7 @@ private:
     void add_copy(Copy&& copy);
     void draw(const DrawCall& call);
     void draw_copy(const Copy& c);
-    bool can_fold(bool to_surface, float scale_x, float scale_y);
+    bool can_fold(bool to_surface, float scale_x, float scale_y, int port_w, int port_h);
     void use_composites(int w, int h);
     void capture(Composite& comp, const Box& box);
     SDL_Texture* text_texture(Font f, int px, const std::string& s, int& w, int& h, long& id);
