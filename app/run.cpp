@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,11 @@ std::string format_datetime_line(double dt) {
     return b;
 }
 
+// SIGTERM or SIGINT, once one has come; the headless run stops at its next frame. (The
+// window hears them from SDL, as a request to close.)
+volatile std::sig_atomic_t stop_requested = 0;
+extern "C" void request_stop(int sig) { stop_requested = sig; }
+
 // Runs the game headless: nothing is shown or heard, frames run as fast as they can.
 class HeadlessHost : public Host {
 public:
@@ -80,10 +86,12 @@ public:
     void start_game() override { if (!started_) { started_ = true; game_->start(); } }
     ScriptedServices& scripted() override { return services_; }
     bool frame() override {
+        if (stop_requested) return false;
         game_->frame();
         audio_.tick(kFrameSeconds);
         return true;
     }
+    int stop_signal() const override { return stop_requested; }
     bool screenshot(const std::string& path) override {
         return write_screenshot(game_->draw.list(), metrics_, game_->display_w, game_->display_h, path);
     }
@@ -326,6 +334,9 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) { err = a + " needs a value"; return false; }
             out = argv[++i];
+            // An empty value (an unset variable in a script) is no folder, file or number, and
+            // never stands for the default.
+            if (out.empty()) { err = a + " needs a value, found an empty one"; return false; }
             return true;
         };
         if (a == "--headless") o.headless = true;
@@ -347,15 +358,13 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
         } else if (a == "--display") {
             std::string s;
             if (!value(s)) return false;
-            const size_t x = s.find('x');
-            const auto w = read_number(s.substr(0, x), kDisplaySide);
-            const auto h = x == std::string::npos ? std::nullopt : read_number(s.substr(x + 1), kDisplaySide);
-            if (!w || !h) {
+            int w = 0, h = 0;
+            if (!display_size(s, w, h)) {
                 err = "--display takes WxH, each side " + describe(kDisplaySide) + ", for example 720x1280; found " + s;
                 return false;
             }
-            o.display_w = static_cast<int>(*w);
-            o.display_h = static_cast<int>(*h);
+            o.display_w = w;
+            o.display_h = h;
         } else if (a == "--frames") {
             std::string s;
             if (!value(s)) return false;
@@ -373,6 +382,11 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
             err = "unknown option " + a;
             return false;
         }
+    }
+    // A headless run with nothing to run would go on for ever, unseen.
+    if (o.headless && o.script.empty() && o.max_frames < 0 && o.export_assets.empty() && !o.version) {
+        err = "--headless needs --script FILE or --frames N";
+        return false;
     }
     return true;
 }
@@ -407,11 +421,23 @@ int run(const Options& opts) {
             return 3;
         }
         if (o.headless) {
+            // In place of SDL's own handlers, which only post a request to close that no
+            // window is there to read.
+            std::signal(SIGTERM, request_stop);
+            std::signal(SIGINT, request_stop);
             HeadlessHost host(o, metrics);
             configure(host.game(), o, true);
-            if (!o.script.empty()) rc = run_script(host, o);
-            else host.start_game();
-            if (o.script.empty()) for (long f = 0; o.max_frames < 0 || f < o.max_frames; ++f) host.frame();
+            if (!o.script.empty()) {
+                rc = run_script(host, o);
+            } else {
+                host.start_game();
+                for (long f = 0; o.max_frames < 0 || f < o.max_frames; ++f)
+                    if (!host.frame()) break;
+                if (const int sig = host.stop_signal()) {
+                    std::cerr << "velmora: stopped by " << (sig == SIGINT ? "SIGINT" : "SIGTERM") << std::endl;
+                    rc = 128 + sig;
+                }
+            }
         } else {
             WindowHost host(o, metrics, !o.script.empty());
             configure(host.game(), o, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -188,7 +189,10 @@ bool ScriptRunner::read_file(const std::string& path, std::vector<std::string>& 
 }
 
 void ScriptRunner::run_frame() {
-    host_.frame();
+    if (!host_.frame() && host_.stop_signal() != 0) {
+        const int sig = host_.stop_signal();
+        fail(128 + sig, std::string("stopped by ") + (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"));
+    }
     ++frames_run_;
 }
 
@@ -510,8 +514,9 @@ void set(Line& l) {
         l.g.st.visit(*field);
     }
     if (field->kind == FieldAccess::Kind::None || field->hole) fail(2, "unknown name " + target);
+    // A number within the range its kind can hold, named with the field when it is not.
     if (field->kind == FieldAccess::Kind::Text) field->set_text(unquote(l.t[2]));
-    else field->set_number(l.number(2, field->whole() ? kAnyInt : kAnyNumber, "value"));
+    else field->set_number(number_arg(l.t[2], field->range(), target));
 }
 
 void store(Line& l) {

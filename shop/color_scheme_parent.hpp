@@ -29,10 +29,10 @@ public:
     void action() override;
     void fields(FieldVisitor& v) override {
         v.field("active", active);
-        v.field("color_place", color_place);
+        v.field("color_place", color_place, field_range::whole(1, kSchemeSlots - 1));
         v.field("place_x", place_x);
         v.field("place_y", place_y);
-        v.field("cost", cost);
+        v.field("cost", cost, field_range::count);
     }
     // Where the tile of a column and row stands.
     static double tile_x(const Game& g, double column);
