@@ -20,6 +20,9 @@ public:
     virtual bool frame() = 0;
     // The signal (SIGTERM, SIGINT) that told the run to stop, or 0.
     virtual int stop_signal() const { return 0; }
+    // The display size the game sees, before the game starts (a replay's recorded one). A
+    // window, opened at that size already, keeps its own.
+    virtual void set_display(int w, int h);
     // Writes the last drawn frame as a PNG at the display size.
     virtual bool screenshot(const std::string& path) = 0;
     // Writes the last drawn frame's drawing calls (the benchmarks' bare program draws them);

@@ -118,15 +118,7 @@ public:
         game_ = std::make_unique<Game>(p, o.save_dir);
         if (scripted) game_->on_quit = [this] { game_->record_event("quit"); };
         else game_->on_quit = [this] { open_ = false; };
-        if (!o.record.empty()) {
-            record_.open(o.record, std::ios::trunc);
-            // The recording pins the seed and the clock so that a replay draws the same numbers.
-            const auto seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
-            game_->pin_seed(seed);
-            const double now = game_->now();
-            game_->set_now(now);
-            record_ << "# recorded by velmora --record\nseed " << seed << "\n" << format_datetime_line(now) << "\n";
-        }
+        if (!o.record.empty()) record_.open(o.record, std::ios::trunc);
         vsync_ = !o.no_vsync;
         max_frames_ = o.max_frames;
         if (!o.input_log.empty()) input_log_.open(o.input_log, std::ios::trunc);
@@ -140,6 +132,17 @@ public:
         desktop_.set_window(window_.sdl_window());
         game_->display_w = window_.width();
         game_->display_h = window_.height();
+        if (record_.is_open()) {
+            // The recording names the display and the device the canvas rule saw, and pins the
+            // seed and the clock, so that a replay lays out, draws and dates as this play did.
+            const auto seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
+            game_->pin_seed(seed);
+            const double now = game_->now();
+            game_->set_now(now);
+            record_ << "# recorded by velmora --record\ndisplay " << game_->display_w << "x" << game_->display_h
+                    << "\ndevice " << device_name(game_->device) << "\nseed " << seed << "\n"
+                    << format_datetime_line(now) << "\n";
+        }
         return true;
     }
     Game& game() override { return *game_; }
@@ -152,6 +155,7 @@ public:
         present();
         return open_;
     }
+    void set_display(int, int) override {}   // the window opened at the recording's size
     bool screenshot(const std::string& path) override { return window_.screenshot(game_->draw.list(), path); }
     bool draw_trace(const std::string& path) override {
         return write_draw_trace(game_->draw.list(), metrics_, window_.width(), window_.height(), path);
@@ -302,15 +306,19 @@ private:
     double shown_percentage_ = 0;
 };
 
-int run_script(Host& host, const Options& o) {
-    std::vector<std::string> lines;
+bool read_script(const Options& o, std::vector<std::string>& lines) {
     std::string why;
-    if (!ScriptRunner::read_file(o.script, lines, why)) {
-        std::cerr << printable("script line 0: " + o.script + ": cannot read the script: " + why) << std::endl;
-        return 2;
-    }
+    if (ScriptRunner::read_file(o.script, lines, why)) return true;
+    std::cerr << printable("script line 0: " + o.script + ": cannot read the script: " + why) << std::endl;
+    return false;
+}
+
+// `given`: the options as the command line gave them, before a recording's display sized
+// the window.
+int run_script(Host& host, const Options& o, const Options& given, const std::vector<std::string>& lines) {
     if (!o.dump.empty()) std::ofstream(o.dump, std::ios::trunc);
     ScriptRunner runner(host, o.dump);
+    runner.given(given.display_w, given.display_h, given.device);
     return runner.run(lines, std::cerr);
 }
 
@@ -413,6 +421,15 @@ int run(const Options& opts) {
         std::cerr << printable(std::string("velmora: ") + SDL_GetError()) << std::endl;
         return 3;
     }
+    // A script is read once (it may be a pipe), before a window opens: a recording's display
+    // is the window's size.
+    std::vector<std::string> lines;
+    if (!o.script.empty() && !read_script(o, lines)) {
+        SDL_Quit();
+        return 2;
+    }
+    const Options given = o;
+    if (!o.headless && !o.script.empty()) ScriptRunner::leading_display(lines, o.display_w, o.display_h);
     int rc = 0;
     {
         TtfMetrics metrics;
@@ -428,7 +445,7 @@ int run(const Options& opts) {
             HeadlessHost host(o, metrics);
             configure(host.game(), o, true);
             if (!o.script.empty()) {
-                rc = run_script(host, o);
+                rc = run_script(host, o, given, lines);
             } else {
                 host.start_game();
                 for (long f = 0; o.max_frames < 0 || f < o.max_frames; ++f)
@@ -447,7 +464,7 @@ int run(const Options& opts) {
                 return 3;
             }
             if (!o.script.empty()) {
-                rc = run_script(host, o);
+                rc = run_script(host, o, given, lines);
             } else {
                 host.start_game();
                 host.play(o.max_frames);

@@ -302,6 +302,57 @@ TEST(Script, ARecordingThatCannotBeWrittenIsAnError) {
 }
 
 #ifndef __EMSCRIPTEN__   // runs the program, which node cannot
+// A recording names the display, the device and the seed it was made with, and a replay uses
+// them: given others on its command line it says so, one line each, and still ends where the
+// play did. An old recording without them replays as it always has.
+TEST(Replay, ARecordingCarriesItsDisplayDeviceAndSeed) {
+    test::TempDir dir("replay");
+    const std::string rec = dir / "play.script";
+    const std::string record = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(VELMORA_BINARY) +
+                               " --record " + rec + " --frames 40 --no-vsync --display 600x1000 --device ios --save-dir " +
+                               (dir / "played") + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(record.c_str()), 0);
+    std::string text = test::read_text(rec);
+    EXPECT_NE(text.find("\ndisplay 600x1000\ndevice ios\nseed "), std::string::npos) << text;
+    std::ofstream(rec, std::ios::app) << "dump\n";
+
+    struct Case { const char* args; double view_width; const char* said; };
+    for (const Case& c : {Case{"", 768, ""},
+                          Case{"--display 720x1280 --device android", 768,
+                               "script line 2: display 600x1000: the recording's display, used in place of --display "
+                               "720x1280\nscript line 3: device ios: the recording's device, used in place of --device "
+                               "android\n"},
+                          Case{"--display 600x1000 --device ios", 768, ""}}) {
+        SCOPED_TRACE(c.args);
+        const std::string dump = dir / "dump.json";
+        const Outcome o = run_script(test::read_text(rec), c.args, dump);
+        EXPECT_EQ(o.code, 0);
+        EXPECT_EQ(o.err, c.said);
+        const nlohmann::json j = nlohmann::json::parse(test::read_text(dump), nullptr, false);
+        ASSERT_TRUE(j.is_object());
+        EXPECT_EQ(j["view_width"], c.view_width);
+        EXPECT_EQ(j["frame"], 40);
+    }
+    // Before such lines: the command line's display, as it always was.
+    const Outcome old = run_script("# recorded by velmora --record\nseed 5\nnow 2026-12-22 13:05:30\nframes 40\n"
+                                   "expect view_width == 720\n", "--display 720x1280");
+    EXPECT_EQ(old.code, 0) << old.err;
+    EXPECT_EQ(old.err, "");
+    // The words themselves: within what a display and a device can be, and only before the game starts.
+    for (const auto& [script, err] : std::vector<std::pair<std::string, std::string>>{
+             {"display 720x1280junk\n", "display takes WxH, each side a whole number from 1 to 8192"},
+             {"display 0x1280\n", "display takes WxH"},
+             {"device phone\n", "device takes desktop, android, ios or linux; found phone"},
+             {"frames 1\ndisplay 720x1280\n", "display comes before the game starts"},
+             {"frames 1\ndevice ios\n", "device comes before the game starts"}}) {
+        const Outcome o = run_script(script);
+        EXPECT_EQ(o.code, 2) << script;
+        EXPECT_NE(o.err.find(err), std::string::npos) << o.err;
+    }
+    const Outcome linux_desktop = run_script("device linux\ndisplay 960x540\nexpect view_width == 960\n");
+    EXPECT_EQ(linux_desktop.code, 0) << linux_desktop.err;
+}
+
 // A save holding bytes that are not UTF-8 (and control bytes) still dumps as valid JSON, with
 // each stray byte written as its value and the UTF-8 beside it as it was.
 TEST(Script, DumpIsJsonWhateverTheSaveHolds) {
