@@ -136,6 +136,8 @@ const Screen kScreens[] = {
     {"Help", "seed 3\nuntil help_button.animation_mode == 4 within 20\ntap help_button\nframes 30\n"},
 };
 
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
 class FieldRanges : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(FieldRanges, EveryNumberAtEitherEndOfItsRangePlaysOnAndJustPastItIsRefused) {
