@@ -141,6 +141,9 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 class FieldRanges : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(FieldRanges, EveryNumberAtEitherEndOfItsRangePlaysOnAndJustPastItIsRefused) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the sanitizers that watch the conversions are the native build's";
+#endif
     const Screen& screen = GetParam();
     std::vector<Target> targets;
     {
