@@ -24,22 +24,26 @@ dialog_box* dialog_on_screen(const Game& g) { return g.find<dialog_box>(); }
 dialog_box::Layout dialog_box::layout() const {
     Game& game = g();
     const double vw = game.st.view_width;
+    if (laid_out_ && laid_for_.w == vw && laid_for_.text == text && laid_for_.question == question) return layout_;
     Layout l{};
     l.w = std::max(0.0, std::min(kMaxPanelW, vw - 2 * kMargin));
-    l.wrap = std::max(1.0, l.w - 2 * kPad);
+    const double room_w = std::max(1.0, l.w - 2 * kPad);
     l.button_h = sheet_h(assets::button_sprite);
     const double full_w = sheet_w(assets::button_sprite);
-    l.button_w = question == 1 ? std::min(full_w, (l.wrap - kGap) / 2) : std::min(full_w, l.wrap);
-    // The text at its own size where it fits; narrowed and lowered as a whole, its lines kept,
-    // where a line without spaces is wider than the panel or the lines taller than the canvas.
+    l.button_w = question == 1 ? std::min(full_w, (room_w - kGap) / 2) : std::min(full_w, room_w);
+    // The text at its own size where it fits. Where its lines are taller than the canvas, or a
+    // line without spaces is wider than the panel, it is drawn smaller as a whole, its lines
+    // then wrapping as wide as the smaller letters allow.
     TextMetrics& m = game.metrics();
-    const double text_w = m.text_width(kTextFont, text, l.wrap);
-    const double text_h = m.text_height(kTextFont, text, -1, l.wrap);
     const double room_h = 1280 - 2 * kMargin - 3 * kPad - l.button_h;
-    l.text_scale = 1;
-    if (text_w > l.wrap) l.text_scale = std::min(l.text_scale, l.wrap / text_w);
-    if (text_h > room_h) l.text_scale = std::min(l.text_scale, room_h / text_h);
-    const double shown_h = text_h * l.text_scale;
+    double k = 1, text_h = 0;
+    for (int step = 0; step < 60; ++step, k *= 0.97) {
+        l.wrap = room_w / k;
+        text_h = m.text_height(kTextFont, text, -1, l.wrap);
+        if (text_h * k <= room_h && m.text_width(kTextFont, text, l.wrap) <= l.wrap) break;
+    }
+    l.text_scale = k;
+    const double shown_h = text_h * k;
     l.h = kPad + shown_h + kPad + l.button_h + kPad;
     l.x = (vw - l.w) / 2;
     l.y = (1280 - l.h) / 2;
@@ -52,6 +56,9 @@ dialog_box::Layout dialog_box::layout() const {
     } else {
         l.button_x[0] = l.button_x[1] = centre - l.button_w / 2;
     }
+    laid_out_ = true;
+    laid_for_ = {vw, text, question};
+    layout_ = l;
     return l;
 }
 

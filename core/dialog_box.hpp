@@ -47,7 +47,7 @@ public:
     struct Layout {
         double x, y, w, h;          // the panel
         double text_y, text_scale;  // the text's centre line and its scale (1, or less where it would not fit)
-        double wrap;                // where the text's lines wrap, before the scale
+        double wrap;                // where the text's lines wrap, in its own (unscaled) units
         double button_y, button_w, button_h;
         double button_x[2];
     };
@@ -61,6 +61,11 @@ public:
 
 private:
     std::function<bool()> on_shown_;
+    // The layout is measured again only when the canvas's width or the text changes.
+    struct LaidFor { double w; std::string text; double question; };
+    mutable bool laid_out_ = false;
+    mutable LaidFor laid_for_;
+    mutable Layout layout_{};
 };
 
 class dialog_button : public ButtonBase {
