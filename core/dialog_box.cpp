@@ -109,7 +109,7 @@ void dialog_box::answer(int which) {
         b->fade.fade_out();
     }
     fade.fade_out();
-    game.answer_dialog(static_cast<int>(handle), which == 1);
+    game.answer_dialog(handle, which == 1);
 }
 
 void dialog_box::on_back_key() {

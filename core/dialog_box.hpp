@@ -56,7 +56,7 @@ public:
     Fade fade{{1, 0.2, 0.2, true}};
     std::string text;
     double question = 0;   // 0 a message (OK), 1 a question (NO, YES)
-    double handle = 0;
+    int handle = 0;
     double waiting = 1;    // 1 until it comes on screen
 
 private:
