@@ -180,6 +180,26 @@ TEST(Dialog, OneAskedWhileAnotherIsUpWaitsAndComesUpWhenThatOneHasGone) {
     (void)dropped;
 }
 
+TEST(Dialog, AShareThatWentNowhereSaysWhyAndACancelledOneSaysNothing) {
+    test::HeadlessGame h("dialog-share-failed");
+    h.start();
+    h.frames(3);
+    Game& g = *h.game;
+    g.st.current_score = 14;
+    g.goto_room_now(RoomId::Results_Room);
+    ASSERT_TRUE(h.run_until([&] { auto* s = g.find<share_button>(); return s && s->fade.shown(); }, 600));
+    const std::string why = "Could not share the result:#the text could not be put on the clipboard (no clipboard).";
+    for (const std::string& name : {std::string(), why}) {
+        h.tap(g.find<share_button>());
+        h.frames(5);
+        h.services.share_result(false, kOwnShareActivity, name);
+        h.frames(1);
+        EXPECT_EQ(g.event_count("message"), name.empty() ? 0 : 1) << name;
+    }
+    ASSERT_TRUE(g.exists<dialog_box>());
+    EXPECT_EQ(g.find<dialog_box>()->text, why);
+}
+
 // The desktop's own facilities in the game: the lists and the share's report come up in the
 // game's dialog, and a snapshot the save folder does not take still reaches the Pictures
 // folder, from memory.
