@@ -157,14 +157,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // recording's display in place of the command line's), and on 1 or 2 the error last.
     const std::string e = err.str();
     check(e.empty() || e.back() == '\n');
-    size_t lines = 0;
-    for (size_t at = 0; at < e.size(); ++lines) {
+    size_t said = 0;
+    for (size_t at = 0; at < e.size(); ++said) {
         const size_t end = e.find('\n', at);
         const std::string_view l = std::string_view(e).substr(at, end - at);
         check(l.size() >= 1 && printable_text(l) && l.rfind("script line ", 0) == 0);
         at = end + 1;
     }
-    check(code == 0 || lines >= 1);
+    check(code == 0 || said >= 1);
 
     // Every dump is one line holding one JSON object.
     std::error_code ec;

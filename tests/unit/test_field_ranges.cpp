@@ -131,6 +131,8 @@ const Screen kScreens[] = {
     {"Ending", "seed 3\nstore score_section tutorial 0\nstore score_section campaign_available 1\n"
                "store score_section best_score 60\nstore score_section current_mission 77\ngoto Starting_Room\n"
                "set selected_mission 77\ngoto Mission_Room\nframes 10\ntap mission_button\nframes 60\n"},
+    {"Dialog", "seed 3\nframes 5\nset current_score 13\nset best_score 13\nset best_score_is 1\ngoto Results_Room\n"
+               "until exists dialog_box within 400\nframes 10\n"},
     {"Shop", "seed 3\nframes 5\nset hard_currency 100\ngoto Shop_Room\nframes 30\ntap color_button3\nframes 5\n"},
     {"Extras", "seed 3\nframes 5\ngoto Help_Room\nframes 60\n"},
     {"Help", "seed 3\nuntil help_button.animation_mode == 4 within 20\ntap help_button\nframes 30\n"},
