@@ -29,6 +29,26 @@ void draw_button_face(Game& g, double x, double y, double w, double h, double p,
     g.draw.set_alpha(1);
 }
 
+void draw_focus_frame(Game& g, double x, double y, double w, double h, double alpha) {
+    constexpr double kGap = 8, kThick = 5;
+    const double x1 = x - kGap, y1 = y - kGap, x2 = x + w + kGap, y2 = y + h + kGap;
+    const double arm = std::min(30.0, std::min(x2 - x1, y2 - y1) / 3);
+    Draw& d = g.draw;
+    d.set_color({255, 255, 255});
+    d.set_alpha(std::clamp(alpha, 0.0, 1.0));
+    for (const double cx : {x1, x2}) {
+        const double sx = cx == x1 ? 1 : -1;   // the arms reach inwards
+        for (const double cy : {y1, y2}) {
+            const double sy = cy == y1 ? 1 : -1;
+            d.rect(std::min(cx, cx + sx * arm), std::min(cy, cy + sy * kThick), std::max(cx, cx + sx * arm),
+                   std::max(cy, cy + sy * kThick));
+            d.rect(std::min(cx, cx + sx * kThick), std::min(cy, cy + sy * arm), std::max(cx, cx + sx * kThick),
+                   std::max(cy, cy + sy * arm));
+        }
+    }
+    d.set_alpha(1);
+}
+
 void draw_icon_face(Game& g, double x, double y, double w, double h, double p, double alpha, int sheet, int frame) {
     draw_button_face(g, x, y, w, h, p, alpha, "");
     g.draw.sprite(sheet, frame, x + w * 0.5, y + h * 0.5 + p, 1, 1, 0, std::min(1.0, alpha));
@@ -50,6 +70,24 @@ void ButtonBase::on_release() {
         return;
     }
     if (active == 1 && shown_for_release()) action();
+}
+
+bool ButtonBase::on_focus_press() {
+    // Held by the finger already: the key presses nothing twice.
+    if (active == 1) return false;
+    on_press();
+    return active == 1;
+}
+
+void ButtonBase::on_focus_release() {
+    // Let go by now (another way off began, the finger slid off): nothing to release.
+    if (active != 1) return;
+    on_release();
+    on_release_anywhere();
+}
+
+void ButtonBase::on_draw_focus() {
+    draw_focus_frame(g(), x, y + pressed_offset(), w, h, fade.level / fade.steps.full);
 }
 
 void top_row_button_parent::pulse() {

@@ -16,6 +16,9 @@ bool help_overlay_shown(const Game& g);
 // The frame of a button: a rectangle in `frame` at the fade level and the scheme colour inset
 // by 5 at full opacity. `p` is the pressed offset.
 void draw_button_frame(Game& g, double x, double y, double w, double h, double p, double alpha, Color frame);
+// The focus frame of the keyboard and the gamepad around a button's rectangle: a white corner
+// bracket at each corner, a little outside it, at `alpha`.
+void draw_focus_frame(Game& g, double x, double y, double w, double h, double alpha);
 // The face of a main button: a white frame and the caption centred in `usual_font`.
 void draw_button_face(Game& g, double x, double y, double w, double h, double p, double alpha,
                       const std::string& caption);
@@ -60,6 +63,15 @@ public:
     // While the screen is being left, or the help overlay covers a guarded button, it takes
     // neither a press nor a release.
     bool blocked() const;
+
+    // The keyboard and the gamepad: a button can take the focus while it is not on its way
+    // out, used or locked; a key presses and releases it through the protocol above, as a
+    // finger would, and one the finger already holds is not pressed again.
+    bool focusable() const override { return fade.mode != Fade::kOut && active < 2; }
+    bool on_focus_press() override;
+    void on_focus_release() override;
+    void on_focus_cancel() override { on_leave(); }
+    void on_draw_focus() override;
 
     Fade fade{{1, 0.2, 0.2, false}};
     double active = 0;
