@@ -34,6 +34,8 @@ bool Gamepads::open() {
     return open_;
 }
 
+bool Gamepads::pulled_out(const Pad& p) { return !SDL_GameControllerGetAttached(p.controller); }
+
 Gamepads::Pad* Gamepads::find(int id) {
     for (Pad& p : pads_)
         if (p.id == id) return &p;
@@ -102,12 +104,15 @@ bool Gamepads::handle(const SDL_Event& e, std::vector<InputEvent>& out) {
     case SDL_CONTROLLERBUTTONUP: {
         Pad* p = find(e.cbutton.which);
         PadButton b;
-        if (p && pad_button_of(e.cbutton.button, b)) hold(*p, b, kByButton, e.type == SDL_CONTROLLERBUTTONDOWN, out);
+        // A pad pulled out first lets go of everything it held (SDL recentres it), then goes:
+        // those releases are no player's, and the removal tells what they held.
+        if (!p || pulled_out(*p)) return true;
+        if (pad_button_of(e.cbutton.button, b)) hold(*p, b, kByButton, e.type == SDL_CONTROLLERBUTTONDOWN, out);
         return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
         Pad* p = find(e.caxis.which);
-        if (!p) return true;
+        if (!p || pulled_out(*p)) return true;
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
             stick(*p, p->stick_x, e.caxis.value, PadButton::dpleft, PadButton::dpright, out);
         else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)

@@ -41,6 +41,7 @@ private:
         int stick_x = 0, stick_y = 0;   // -1, 0 or 1
     };
     Pad* find(int id);
+    static bool pulled_out(const Pad& p);
     void hold(Pad& p, PadButton b, unsigned by, bool down, std::vector<InputEvent>& out);
     void stick(Pad& p, int& dir, int value, PadButton minus, PadButton plus, std::vector<InputEvent>& out);
 
