@@ -29,23 +29,22 @@ void draw_button_face(Game& g, double x, double y, double w, double h, double p,
     g.draw.set_alpha(1);
 }
 
-void draw_focus_frame(Game& g, double x, double y, double w, double h, double alpha) {
-    constexpr double kGap = 8, kThick = 5;
-    const double x1 = x - kGap, y1 = y - kGap, x2 = x + w + kGap, y2 = y + h + kGap;
-    const double arm = std::min(30.0, std::min(x2 - x1, y2 - y1) / 3);
+void draw_focus_frame(Game& g, double x, double y, double w, double h, double alpha, double inset) {
+    // A bracket of two bars at each corner, reaching inwards along the edges.
+    constexpr double kThick = 5;
+    const double x1 = x + inset, y1 = y + inset, x2 = x + w - inset, y2 = y + h - inset;
+    const double arm = std::min(26.0, std::min(x2 - x1, y2 - y1) / 4);
     Draw& d = g.draw;
     d.set_color({255, 255, 255});
     d.set_alpha(std::clamp(alpha, 0.0, 1.0));
-    for (const double cx : {x1, x2}) {
-        const double sx = cx == x1 ? 1 : -1;   // the arms reach inwards
-        for (const double cy : {y1, y2}) {
-            const double sy = cy == y1 ? 1 : -1;
-            d.rect(std::min(cx, cx + sx * arm), std::min(cy, cy + sy * kThick), std::max(cx, cx + sx * arm),
-                   std::max(cy, cy + sy * kThick));
-            d.rect(std::min(cx, cx + sx * kThick), std::min(cy, cy + sy * arm), std::max(cx, cx + sx * kThick),
-                   std::max(cy, cy + sy * arm));
-        }
-    }
+    d.rect(x1, y1, x1 + arm, y1 + kThick);
+    d.rect(x1, y1, x1 + kThick, y1 + arm);
+    d.rect(x2 - arm, y1, x2, y1 + kThick);
+    d.rect(x2 - kThick, y1, x2, y1 + arm);
+    d.rect(x1, y2 - kThick, x1 + arm, y2);
+    d.rect(x1, y2 - arm, x1 + kThick, y2);
+    d.rect(x2 - arm, y2 - kThick, x2, y2);
+    d.rect(x2 - kThick, y2 - arm, x2, y2);
     d.set_alpha(1);
 }
 
@@ -87,7 +86,12 @@ void ButtonBase::on_focus_release() {
 }
 
 void ButtonBase::on_draw_focus() {
-    draw_focus_frame(g(), x, y + pressed_offset(), w, h, fade.level / fade.steps.full);
+    draw_focus_frame(g(), x, y + pressed_offset(), w, h, fade.level / fade.steps.full, kFocusInset);
+}
+
+void corner_icon_parent::on_draw_focus() {
+    // The icon has no frame of its own: the brackets stand round it.
+    draw_focus_frame(g(), x, y, w, h, fade.level / fade.steps.full, -4);
 }
 
 void top_row_button_parent::pulse() {

@@ -16,9 +16,11 @@ bool help_overlay_shown(const Game& g);
 // The frame of a button: a rectangle in `frame` at the fade level and the scheme colour inset
 // by 5 at full opacity. `p` is the pressed offset.
 void draw_button_frame(Game& g, double x, double y, double w, double h, double p, double alpha, Color frame);
-// The focus frame of the keyboard and the gamepad around a button's rectangle: a white corner
-// bracket at each corner, a little outside it, at `alpha`.
-void draw_focus_frame(Game& g, double x, double y, double w, double h, double alpha);
+// The focus frame of the keyboard and the gamepad: a white bracket in each corner of a button's
+// rectangle, `inset` inside its edges (outside them when negative), at `alpha`. Buttons have
+// it just inside their own frame, where no neighbour stands however close.
+constexpr double kFocusInset = 10;
+void draw_focus_frame(Game& g, double x, double y, double w, double h, double alpha, double inset);
 // The face of a main button: a white frame and the caption centred in `usual_font`.
 void draw_button_face(Game& g, double x, double y, double w, double h, double p, double alpha,
                       const std::string& caption);
@@ -178,6 +180,7 @@ public:
     const char* kind() const override { return "corner_icon_parent"; }
     void on_create() override;
     void on_press() override;
+    void on_draw_focus() override;
     double which = 0;   // 0 the first corner place, 1 the second
 };
 
