@@ -40,6 +40,11 @@ struct VirtualPad {
 
 struct GamepadsTest : ::testing::Test {
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        // Under node SDL's gamepads are the browser's, which node has not; the page's test
+        // plays a gamepad in the browser.
+        GTEST_SKIP() << "no browser gamepads under node";
+#endif
         if (!pads.open()) GTEST_SKIP() << "no game controller support here: " << SDL_GetError();
         pump();   // nothing from before
     }
