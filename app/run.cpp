@@ -129,7 +129,6 @@ public:
     }
     bool open(const Options& o, std::string& err) {
         if (!window_.open(metrics_, o.display_w, o.display_h, vsync_, err)) return false;
-        desktop_.set_window(window_.sdl_window());
         game_->display_w = window_.width();
         game_->display_h = window_.height();
         return true;

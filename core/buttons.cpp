@@ -1,6 +1,7 @@
 #include "core/buttons.hpp"
 
 #include "core/covers.hpp"
+#include "core/dialog_overlay.hpp"
 #include "core/help_overlay.hpp"
 #include "core/palette.hpp"
 #include "core/text.hpp"
@@ -8,6 +9,7 @@
 namespace vel {
 
 bool help_overlay_shown(const Game& g) { return g.exists<HelpOverlay>(); }
+bool dialog_shown(const Game& g) { return g.exists<DialogOverlay>(); }
 
 void draw_button_frame(Game& g, double x, double y, double w, double h, double p, double alpha, Color frame) {
     Draw& d = g.draw;
@@ -54,7 +56,9 @@ void draw_icon_face(Game& g, double x, double y, double w, double h, double p, d
     g.draw.set_alpha(1);
 }
 
-bool ButtonBase::blocked() const { return leaving_screen(g()) || (help_guarded() && help_overlay_shown(g())); }
+bool ButtonBase::blocked() const {
+    return leaving_screen(g()) || (help_guarded() && help_overlay_shown(g())) || (!on_dialog() && dialog_shown(g()));
+}
 
 void ButtonBase::on_press() {
     if (blocked()) return;

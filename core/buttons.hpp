@@ -12,6 +12,9 @@ namespace vel {
 // True while the help overlay is on screen (fading in, shown or fading out); no button
 // beneath it takes a press or a release then.
 bool help_overlay_shown(const Game& g);
+// True while one of the game's dialogs is on screen (core/dialog_overlay.hpp): nothing but
+// its own buttons takes a press, a release or a key then.
+bool dialog_shown(const Game& g);
 
 // The frame of a button: a rectangle in `frame` at the fade level and the scheme colour inset
 // by 5 at full opacity. `p` is the pressed offset.
@@ -60,10 +63,13 @@ public:
     virtual bool resets_on_release_anywhere() const { return false; }
     // Every button is dead under the help overlay; the overlay's own close is not a button.
     virtual bool help_guarded() const { return true; }
+    // A button of the game's dialog: the one kind that takes presses while a dialog is up.
+    virtual bool on_dialog() const { return false; }
     virtual void action() {}
     virtual double pressed_offset() const { return 10.0 * std::fmod(active, 2.0); }
-    // While the screen is being left, or the help overlay covers a guarded button, it takes
-    // neither a press nor a release.
+    // While the screen is being left, while the help overlay covers a guarded button, or while
+    // a dialog stands over a button that is not its own, it takes neither a press nor a
+    // release (nor, for a key, the focus).
     bool blocked() const;
 
     // The keyboard and the gamepad: a button can take the focus while it is not on its way

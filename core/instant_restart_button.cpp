@@ -14,11 +14,12 @@ namespace {
 bool one_key_screen(const Game& g) {
     return g.exists<OneKeyScreen>();
 }
-// The help overlay, or a layer of the campaign map (a story, a boss's intro, the ending, the
-// wait for lives): each takes its own taps and back key, and the icon beneath takes neither.
-// Taken twice, the back key on a story would both pass the story and leave the map.
+// The help overlay, a layer of the campaign map (a story, a boss's intro, the ending, the
+// wait for lives) or the game's dialog: each takes its own taps and back key, and the icon
+// beneath takes neither. Taken twice, the back key on a story would both pass the story and
+// leave the map.
 bool overlay_on_screen(const Game& g) {
-    return help_overlay_shown(g) || g.exists<campaign_overlay>();
+    return help_overlay_shown(g) || g.exists<campaign_overlay>() || dialog_shown(g);
 }
 } // namespace
 

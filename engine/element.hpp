@@ -41,8 +41,8 @@ public:
     virtual void on_back_key() {}                 // release of Backspace (the phone's back button)
     virtual void on_key_press(Key) {}
     virtual void on_key_held(Key) {}              // every frame while the key is down
-    // The answer of a yes/no dialog (its handle, and whether it was yes): every live element
-    // hears it, and only the one that asked knows the handle.
+    // The answer of one of the game's dialogs (its handle, and whether it was yes; a message's
+    // OK is a no): every live element hears it, and only the one that asked knows the handle.
     virtual void on_dialog_answer(int /*handle*/, bool /*yes*/) {}
     virtual bool tappable() const { return w > 0 && h > 0; }
 

@@ -256,17 +256,6 @@ void Game::frame() {
         handle_input(ev);
         if (has_pending_room_) break;   // the rest belongs to the old screen
     }
-    // Answers of dialogs arrive with the input. One that nobody on this screen asked for (its
-    // screen has ended) is dropped here.
-    if (platform_.services && !has_pending_room_) {
-        int handle = 0;
-        bool yes = false;
-        while (platform_.services->poll_dialog(handle, yes)) {
-            const size_t n = elements_.size();
-            for (size_t i = 0; i < n && i < elements_.size(); ++i)
-                if (!elements_[i]->dead()) elements_[i]->on_dialog_answer(handle, yes);
-        }
-    }
     {
         const size_t n = elements_.size();
         if (pointer_down_)
@@ -334,6 +323,14 @@ void Game::play(const std::string& name, int priority, bool loop) {
     recent_sounds_.push({name, frame_, priority, loop});
     if (platform_.audio) platform_.audio->play(name, priority, loop);
 }
+
+void Game::answer_dialog(int handle, bool yes) {
+    const size_t n = elements_.size();
+    for (size_t i = 0; i < n && i < elements_.size(); ++i)
+        if (!elements_[i]->dead()) elements_[i]->on_dialog_answer(handle, yes);
+}
+
+void Game::refused_by_save() { notice(save_->held() ? kSaveUnreadableNotice : kSaveUnwritableNotice); }
 
 void Game::notice(const std::string& text, int frames) {
     notice_ = text;

@@ -2,7 +2,7 @@
 // The running game: its state, its current screen with the live elements, and the frame.
 //
 // Within a frame, in this order: the input that arrived since the last frame (in arrival
-// order) and the answers of dialogs, every live element's update, the timers, then drawing by depth. Two details
+// order), every live element's update, the timers, then drawing by depth. Two details
 // the frame counts rely on:
 //  - an element created during a frame runs its creation handler at once and can be
 //    found at once, but it joins the update and timer passes only from the next pass
@@ -178,6 +178,16 @@ public:
     // taking no input; a newer notice replaces the one shown.
     void notice(const std::string& text, int frames = kNoticeFrames);
     static constexpr int kNoticeFrames = 360;
+    // A change the player asked for that the save file did not take (a purchase, a switch):
+    // the save's notice again, at that moment, so that the refusal is not taken for a lack
+    // of gems.
+    void refused_by_save();
+
+    // The game's own dialogs (core/dialog_box.hpp): each question and message has a handle of
+    // its own, and its answer is heard at once by every live element; only the one that
+    // asked knows the handle. An answer whose dialog went with its screen never comes.
+    int new_dialog_handle() { return next_dialog_handle_++; }
+    void answer_dialog(int handle, bool yes);
 
     // Date-time: days since 1899-12-30 as a real number (minutes between two values are
     // (a - b) * 1440). Under scripted play it can be set and then runs with the frames.
@@ -245,6 +255,7 @@ private:
     bool has_pending_room_ = false;
     long frame_ = 0;
     long serial_ = 0;
+    int next_dialog_handle_ = 1;
     bool keys_[static_cast<int>(Key::count)] = {};
     double pointer_x_ = -1e9, pointer_y_ = -1e9;
     bool pointer_down_ = false;

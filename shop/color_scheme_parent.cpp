@@ -52,6 +52,7 @@ void color_scheme_parent::action() {
         const double next = state == 0 ? 1 : 0;
         if (!game.save().write("color_section", scheme_key(id), next)) {
             game.play("short_denial");
+            game.refused_by_save();
             return;
         }
         state = next;
@@ -73,6 +74,7 @@ void color_scheme_parent::action() {
         s.write("score_section", "hard_currency", gems);
         if (!s.close()) {
             game.play("short_denial");
+            game.refused_by_save();   // not a lack of gems
             return;
         }
         for (auto* figure : game.all<currency_changer>()) figure->destroy();

@@ -297,14 +297,27 @@ def test_desktop(url, shots, profile, fps_report):
         lose_a_run(page)
         s = page.wait_dump(lambda s: page.element(s, "restart_button") and
                            page.element(s, "restart_button")["fields"]["animation_var"] >= 1, 60, "RESTART")
-        # A question of the page's own is over the screen: the back key answers it, and the
-        # screen beneath does not hear it.
-        page.js("velmoraPage.ask('Rate VELMORA?', 99)")
+        # The leaderboards are the game's own dialog, drawn in the canvas: a click on its OK
+        # closes it; opened again, the back key answers it, and the screen beneath hears neither.
+        s = page.wait_dump(lambda s: ready(page, s, "highscore_button"), 30, "the leaderboards button")
+        page.tap(s, "highscore_button")
+        s = page.wait_dump(lambda s: ready(page, s, "dialog_button"), 30, "the dialog's OK")
+        box = page.element(s, "dialog_box")
+        assert box["fields"]["text"].endswith("#(kept in this browser)"), box
+        assert any(t["text"] == box["fields"]["text"] for t in s["texts"]), "the dialog's text is not drawn"
+        if shots:
+            with open(os.path.join(shots, "dialog.png"), "wb") as f:
+                f.write(page.shot()["png"])
+        page.tap(s, "dialog_button")
+        page.wait_dump(lambda s: not page.element(s, "dialog_box"), 30, "the dialog to close")
+        assert page.dump()["room"] == "Results_Room", "the click reached the screen under the dialog"
+        page.tap(page.dump(), "highscore_button")
+        page.wait_dump(lambda s: ready(page, s, "dialog_button"), 30, "the dialog's OK")
         page.key(Keys.ESCAPE)
-        assert page.js("return document.getElementById('overlay').hidden"), "the back key left the question up"
+        page.wait_dump(lambda s: not page.element(s, "dialog_box"), 30, "the back key to answer the dialog")
         f0 = page.js("return velmoraPage.frames()")
         page.wait(lambda: page.js("return velmoraPage.frames()") > f0 + 30, 10, "30 frames")
-        assert page.dump()["room"] == "Results_Room", "the key reached the screen under the question"
+        assert page.dump()["room"] == "Results_Room", "the key reached the screen under the dialog"
         # The browser's Escape is the back key: on the results screen it restarts the run.
         page.key(Keys.ESCAPE)
         page.wait_dump(lambda s: s["room"] == "Main_Room", 30, "the title after Escape")
@@ -454,12 +467,6 @@ def test_services(url, shots, profile):
                          "velmoraPage.share('Just scored 3', new Uint8Array([1, 2]), 'results_snapshot.png');"
                          "return got;")
         assert shared == {"text": "Just scored 3", "file": "results_snapshot.png", "type": "image/png"}, shared
-        # A question: No and Yes as the page's own buttons, answered once.
-        page.js("velmoraPage.ask('Rate VELMORA?', 7)")
-        buttons = page.js("return [...document.querySelectorAll('#overlay-buttons button')].map(b => b.textContent)")
-        assert buttons == ["No", "Yes"], buttons
-        page.js("document.querySelectorAll('#overlay-buttons button')[1].click()")
-        assert page.js("return document.getElementById('overlay').hidden")
     finally:
         d.quit()
 
@@ -475,11 +482,12 @@ def main():
     server, url = serve(os.path.abspath(a.site))
     fps = [] if a.fps else None
     tests = [("phone: title, a turn, a reload and a new session keep best_score", lambda p: test_phone(url, a.shots, p)),
-             ("desktop: title, the mouse, Escape as the back key", lambda p: test_desktop(url, a.shots, p, fps)),
+             ("desktop: title, the mouse, the game's dialog, Escape as the back key",
+              lambda p: test_desktop(url, a.shots, p, fps)),
              ("keys and a gamepad: focus, presses, plugged in and pulled out", lambda p: test_keys_and_gamepad(url, a.shots, p)),
              ("sound: starts with the first tap", lambda p: test_sound_waits_for_a_tap(url, a.shots, p)),
              ("storage refused: plays on, says so once", lambda p: test_storage_refused(url, a.shots, p)),
-             ("services: links, sharing, questions", lambda p: test_services(url, a.shots, p))]
+             ("services: links, sharing", lambda p: test_services(url, a.shots, p))]
     passed = failed = 0
     for name, test in tests:
         profile = tempfile.mkdtemp(prefix="velmora-chromium-")
