@@ -94,6 +94,15 @@ void Game::refresh_focus() {
     if (!now || !focus_candidate(now, layer)) set_focus(first);
 }
 
+void Game::pointer_used() {
+    // The frame goes, and the focus goes back to the first focus: where the keys left it means
+    // nothing to a player now on the pointer, and a key pressed later, the frame unseen, must
+    // not press a corner icon the arrows once went to.
+    focus_shown_ = false;
+    set_focus(nullptr);
+    refresh_focus();
+}
+
 void Game::focus_press(int source) {
     refresh_focus();
     Element* e = focus();

@@ -190,7 +190,7 @@ void Game::handle_input(const InputEvent& ev) {
     };
     switch (ev.type) {
     case T::Press:
-        focus_shown_ = false;   // the pointer is in use: the focus frame goes
+        pointer_used();
         pointer_x_ = ev.x; pointer_y_ = ev.y;
         update_hover();
         pointer_down_ = true;
@@ -210,7 +210,7 @@ void Game::handle_input(const InputEvent& ev) {
         each([&](Element* e) { e->on_release_anywhere(); });
         break;
     case T::SecondaryRelease:
-        focus_shown_ = false;
+        pointer_used();
         each([&](Element* e) { e->on_secondary_release_anywhere(); });
         break;
     case T::KeyDown:

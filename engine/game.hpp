@@ -158,7 +158,8 @@ public:
     // The focus of the keyboard and the gamepad (engine/focus.cpp): the element Space, Enter
     // and the gamepad's A press (null when nothing can take it), its index among the live
     // elements of its kind, and whether its frame is shown: from the first key or gamepad
-    // button until the next press of the pointer, as browsers show focus to keyboard users.
+    // button until the next press of the pointer, as browsers show focus to keyboard users
+    // (that press also gives the focus back to the screen's first focus).
     Element* focus() const { return by_serial(focus_); }
     int focus_index() const;
     bool focus_shown() const { return focus_shown_; }
@@ -232,6 +233,7 @@ private:
     void key_up_action(Key k);
     void pad_up_action(PadButton b);
     void pad_removed();
+    void pointer_used();
     void focus_press(int source);
     void focus_release(int source);
     void navigate(Nav n);

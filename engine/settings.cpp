@@ -55,8 +55,8 @@ void Settings::load(const std::string& dir) {
         if (name == kMailAddress) passes = safe_link(feedback_mail_link(*v));
         if (name == kDeveloperKeys && *v != "0" && *v != "1") {
             passes = false;
-            std::fprintf(stderr, "%s\n", printable("velmora: " + dir + "/settings.ini: DEVELOPER_KEYS takes 0 or 1, found " +
-                                                   *v + ": the developer keys stay off").c_str());
+            std::fprintf(stderr, "%s\n", printable("velmora: " + dir + "/settings.ini: DEVELOPER_KEYS takes 0 or 1, found \"" +
+                                                   *v + "\": the developer keys stay off").c_str());
         }
         if (passes) value = *v;
     }

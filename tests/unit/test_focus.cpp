@@ -202,19 +202,27 @@ TEST_F(FocusTest, MovingOffAHeldButtonOrPullingTheGamepadOutLetsItGoWithoutActin
     EXPECT_EQ(other->acted, 1);
 }
 
-TEST_F(FocusTest, TheFrameShowsOnceAKeyIsUsedAndGoesWithThePointer) {
+TEST_F(FocusTest, TheFrameShowsOnceAKeyIsUsedAndGoesWithThePointerAsTheFocusGoesHome) {
     auto* b = g.create<Pressable>(0, 0, 1);
+    auto* other = g.create<Pressable>(200, 0);
     frames(6);
     EXPECT_EQ(b->framed, 0) << "not before a key or the gamepad";
-    pad(PadButton::dpdown, true);
+    pad(PadButton::dpright, true);
     frames(2);
     EXPECT_TRUE(g.focus_shown());
-    EXPECT_EQ(b->framed, 2);
+    EXPECT_EQ(g.focus(), other);
+    EXPECT_EQ(other->framed, 2);
     g.queue({T::Press, 600, 600});   // the pointer, anywhere
     frames(1);
     EXPECT_FALSE(g.focus_shown());
-    EXPECT_EQ(b->framed, 2);
-    EXPECT_EQ(g.focus(), b) << "the focus stays where it was, unseen";
+    EXPECT_EQ(other->framed, 2);
+    EXPECT_EQ(g.focus(), b) << "back to the first focus, unseen";
+    // So a key pressed now presses the first focus, not what the arrows once went to.
+    g.queue({T::Release, 600, 600});
+    stroke(Key::space);
+    EXPECT_EQ(b->acted, 1);
+    EXPECT_EQ(other->acted, 0);
+    EXPECT_TRUE(g.focus_shown());
 }
 
 TEST_F(FocusTest, TheGamepadsBAndBackAreTheBackKeyOnTheirRelease) {
