@@ -52,8 +52,6 @@ bool SdlWindow::open(TtfMetrics& metrics, int w, int h, bool vsync, std::string&
         return false;
     }
     set_icon();
-    // Without gamepad support the keys and the pointer play on.
-    gamepads_.open();
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -104,6 +102,10 @@ void SdlWindow::to_canvas(double wx, double wy, const View& view, double& cx, do
 
 bool SdlWindow::poll(std::vector<InputEvent>& out, const View& view) {
     using T = InputEvent::Type;
+    // The gamepads from the second look on: their start (SDL reads its table of gamepads) is
+    // not waited for before the first frame, and those plugged in arrive as events then.
+    // Without gamepad support the keys and the pointer play on.
+    if (polls_ < 2 && ++polls_ == 2) gamepads_.open();
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {

@@ -51,6 +51,7 @@ private:
     int out_w_ = 0, out_h_ = 0;
     bool minimised_ = false;
     Gamepads gamepads_;
+    int polls_ = 0;
     Key tab_sent_ = Key::tab;   // Tab or Shift+Tab, as its press was sent: its release goes the same
 };
 
