@@ -224,11 +224,17 @@ private:
                 game_->queue(e);
                 recordEvent(e);
             }
-            if (input_log_.is_open() && e.type == InputEvent::Type::Press)
+            if (input_log_.is_open() && is_press(e))
                 input_log_ << "press at " << e.time_ms << " ms, read at " << SDL_GetTicks()
                            << " ms; on screen: frame " << (frames_ - 1) << " with the bar at "
                            << shown_percentage_ << "\n";
         }
+    }
+    // A press of the pointer, or of a key or gamepad button that presses the focus.
+    static bool is_press(const InputEvent& e) {
+        using T = InputEvent::Type;
+        return e.type == T::Press || (e.type == T::KeyDown && (e.key == Key::space || e.key == Key::enter)) ||
+               (e.type == T::PadDown && e.pad == PadButton::a);
     }
     void step() {
         game_->display_w = window_.width();
@@ -270,14 +276,16 @@ private:
         if (frames_ > last_record_frame_) record_ << "frames " << (frames_ - last_record_frame_) << "\n";
         last_record_frame_ = frames_;
         using T = InputEvent::Type;
-        static const char* keys[] = {"backspace", "escape", "left", "right", "space", "enter"};
         switch (e.type) {
         case T::Press: record_ << "press " << e.x << " " << e.y << "\n"; break;
         case T::Release: record_ << "release " << e.x << " " << e.y << "\n"; break;
         case T::Move: record_ << "move " << e.x << " " << e.y << "\n"; break;
         case T::SecondaryRelease: record_ << "secondary-release " << e.x << " " << e.y << "\n"; break;
-        case T::KeyDown: record_ << "keydown " << keys[static_cast<int>(e.key)] << "\n"; break;
-        case T::KeyUp: record_ << "keyup " << keys[static_cast<int>(e.key)] << "\n"; break;
+        case T::KeyDown: record_ << "keydown " << key_name(e.key) << "\n"; break;
+        case T::KeyUp: record_ << "keyup " << key_name(e.key) << "\n"; break;
+        case T::PadDown: record_ << "paddown " << pad_button_name(e.pad) << "\n"; break;
+        case T::PadUp: record_ << "padup " << pad_button_name(e.pad) << "\n"; break;
+        case T::PadRemoved: record_ << "pad-removed\n"; break;
         case T::Pause: record_ << "pause\n"; break;
         }
     }

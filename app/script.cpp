@@ -92,16 +92,6 @@ void split_index(const std::string& tok, std::string& name, int& index) {
     }
 }
 
-bool key_by_name(const std::string& s, Key& k) {
-    static const std::map<std::string, Key> keys = {{"backspace", Key::backspace}, {"escape", Key::escape},
-                                                    {"left", Key::left}, {"right", Key::right},
-                                                    {"space", Key::space}, {"enter", Key::enter}};
-    auto it = keys.find(s);
-    if (it == keys.end()) return false;
-    k = it->second;
-    return true;
-}
-
 // The parts of "2026-12-22" or "13:05:30" between `sep`, each of digits only.
 std::vector<int> date_parts(const std::string& text, char sep) {
     std::vector<int> parts;
@@ -212,6 +202,19 @@ public:
             return t[i++];
         };
         if (w == "room") { v.t = Value::T::Str; v.s = room_name(g_.room()); return v; }
+        if (w == "focus") {
+            // focus: the focused element's kind; focus index, focus shown: its index among
+            // its kind, and whether its frame is drawn.
+            const Element* f = g_.focus();
+            const bool index = i < t.size() && t[i] == "index", shown = i < t.size() && t[i] == "shown";
+            if (index || shown) ++i;
+            if (shown) { v.t = Value::T::Num; v.n = f && g_.focus_shown() ? 1 : 0; return v; }
+            if (!f) return v;
+            if (index) { v.t = Value::T::Num; v.n = g_.focus_index(); return v; }
+            v.t = Value::T::Str;
+            v.s = f->kind();
+            return v;
+        }
         if (w == "frame") { v.t = Value::T::Num; v.n = static_cast<double>(frames_); return v; }
         if (w == "count") { v.t = Value::T::Num; v.n = g_.count_kind(need("kind")); return v; }
         if (w == "save") {
@@ -391,10 +394,19 @@ struct ScriptRunner::Line {
     void key(bool down, bool up, bool run_frames) const {
         words(1, 1);
         Key k;
-        if (!key_by_name(t[1], k)) fail(2, "unknown key " + t[1]);
+        if (!key_by_name(t[1].c_str(), k)) fail(2, "unknown key " + t[1]);
         if (down) g.queue({InputEvent::Type::KeyDown, 0, 0, k});
         if (run_frames) frame();
         if (up) g.queue({InputEvent::Type::KeyUp, 0, 0, k});
+        if (run_frames) frame();
+    }
+    void pad(bool down, bool up, bool run_frames) const {
+        words(1, 1);
+        PadButton b;
+        if (!pad_button_by_name(t[1].c_str(), b)) fail(2, "unknown gamepad button " + t[1]);
+        if (down) g.queue({InputEvent::Type::PadDown, 0, 0, Key::space, b});
+        if (run_frames) frame();
+        if (up) g.queue({InputEvent::Type::PadUp, 0, 0, Key::space, b});
         if (run_frames) frame();
     }
     std::string dump() const { return runner.dump_json(); }
@@ -479,6 +491,15 @@ void drag(Line& l) {
 void key(Line& l) { l.key(true, true, true); }
 void keydown(Line& l) { l.key(true, false, false); }
 void keyup(Line& l) { l.key(false, true, false); }
+
+void pad(Line& l) { l.pad(true, true, true); }
+void paddown(Line& l) { l.pad(true, false, false); }
+void padup(Line& l) { l.pad(false, true, false); }
+
+void pad_removed(Line& l) {
+    l.words(0, 0);
+    l.g.queue({Type::PadRemoved});
+}
 
 void secondary_release(Line& l) {
     l.words(2, 2);
@@ -624,6 +645,8 @@ const std::map<std::string, void (*)(Line&), std::less<>> kWords = {
     {"frames", frames},   {"press", press},     {"release", release},
     {"move", move},       {"tap", tap},         {"drag", drag},
     {"key", key},         {"keydown", keydown}, {"keyup", keyup},
+    {"pad", pad},         {"paddown", paddown}, {"padup", padup},
+    {"pad-removed", pad_removed},
     {"secondary-release", secondary_release},   {"pause", pause},
     {"until", until},     {"expect", expect},   {"set", set},
     {"store", store},     {"goto", go_to},      {"service", service},
@@ -703,6 +726,12 @@ std::string ScriptRunner::dump_json() {
     Game& g = host_.game();
     std::string o = "{\"frame\": " + std::to_string(frames_run_) + ", \"room\": " + json::str(room_name(g.room())) +
                     ", \"view_width\": " + json::num(g.st.view_width);
+    // The focus of the keyboard and the gamepad: its element, and whether its frame is drawn.
+    if (const Element* f = g.focus())
+        o += ", \"focus\": {\"kind\": " + json::str(f->kind()) + ", \"index\": " + std::to_string(g.focus_index()) +
+             ", \"shown\": " + (g.focus_shown() ? "true" : "false") + "}";
+    else
+        o += ", \"focus\": null";
     json::FieldWriter globals;
     g.st.visit(globals);
     o += ", \"globals\": {" + globals.out + "}";

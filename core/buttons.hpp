@@ -19,6 +19,11 @@ bool dialog_shown(const Game& g);
 // The frame of a button: a rectangle in `frame` at the fade level and the scheme colour inset
 // by 5 at full opacity. `p` is the pressed offset.
 void draw_button_frame(Game& g, double x, double y, double w, double h, double p, double alpha, Color frame);
+// The focus frame of the keyboard and the gamepad: a white bracket in each corner of a button's
+// rectangle, `inset` inside its edges (outside them when negative), at `alpha`. Buttons have
+// it just inside their own frame, where no neighbour stands however close.
+constexpr double kFocusInset = 10;
+void draw_focus_frame(Game& g, double x, double y, double w, double h, double alpha, double inset);
 // The face of a main button: a white frame and the caption centred in `usual_font`.
 void draw_button_face(Game& g, double x, double y, double w, double h, double p, double alpha,
                       const std::string& caption);
@@ -66,6 +71,15 @@ public:
     // a dialog stands over a button that is not its own, it takes neither a press nor a
     // release (nor, for a key, the focus).
     bool blocked() const;
+
+    // The keyboard and the gamepad: a button can take the focus while it is not on its way
+    // out, used or locked; a key presses and releases it through the protocol above, as a
+    // finger would, and one the finger already holds is not pressed again.
+    bool focusable() const override { return fade.mode != Fade::kOut && active < 2; }
+    bool on_focus_press() override;
+    void on_focus_release() override;
+    void on_focus_cancel() override { on_leave(); }
+    void on_draw_focus() override;
 
     Fade fade{{1, 0.2, 0.2, false}};
     double active = 0;
@@ -172,6 +186,7 @@ public:
     const char* kind() const override { return "corner_icon_parent"; }
     void on_create() override;
     void on_press() override;
+    void on_draw_focus() override;
     double which = 0;   // 0 the first corner place, 1 the second
 };
 

@@ -76,6 +76,8 @@ public:
     void on_update() override;
     void on_draw() override;
     bool on_dialog() const override { return true; }
+    // The first button (OK, or NO) is the dialog's first focus: a key answers as the back key does.
+    int focus_rank() const override { return which == 0 ? 1 : 0; }
     bool help_guarded() const override { return false; }
     bool resets_on_release_anywhere() const override { return true; }
     void action() override;

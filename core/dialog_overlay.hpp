@@ -15,6 +15,8 @@ public:
     int depth() const override { return kDepthDialog; }
     // It takes no press itself: its buttons do, and a press beside them goes nowhere.
     bool tappable() const override { return false; }
+    // Nor the focus of the keyboard and the gamepad, which only its buttons, in front of it, take.
+    bool focus_layer() const override { return true; }
 };
 
 } // namespace vel

@@ -1,5 +1,6 @@
 // Pieces of the platform layer that every backend shares.
 #include "platform/platform.hpp"
+#include "platform/input.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -173,6 +174,43 @@ double TextMetrics::text_height(Font f, const std::string& s, double sep, double
     auto lines = layout(f, s, wrap);
     double lh = sep > 0 ? sep : line_height(f);
     return lh * static_cast<double>(lines.size());
+}
+
+namespace {
+constexpr const char* kKeyNames[] = {"backspace", "escape", "left", "right", "space",
+                                     "enter",     "up",     "down", "tab",   "shift+tab"};
+constexpr const char* kPadNames[] = {"a",             "b",    "x",      "y",      "back",   "start",
+                                     "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+static_assert(sizeof kKeyNames / sizeof *kKeyNames == static_cast<size_t>(Key::count));
+static_assert(sizeof kPadNames / sizeof *kPadNames == static_cast<size_t>(PadButton::count));
+} // namespace
+
+const char* key_name(Key k) {
+    const auto i = static_cast<size_t>(k);
+    return i < static_cast<size_t>(Key::count) ? kKeyNames[i] : "";
+}
+
+bool key_by_name(const char* name, Key& out) {
+    for (size_t i = 0; i < static_cast<size_t>(Key::count); ++i)
+        if (std::strcmp(name, kKeyNames[i]) == 0) {
+            out = static_cast<Key>(i);
+            return true;
+        }
+    return false;
+}
+
+const char* pad_button_name(PadButton b) {
+    const auto i = static_cast<size_t>(b);
+    return i < static_cast<size_t>(PadButton::count) ? kPadNames[i] : "";
+}
+
+bool pad_button_by_name(const char* name, PadButton& out) {
+    for (size_t i = 0; i < static_cast<size_t>(PadButton::count); ++i)
+        if (std::strcmp(name, kPadNames[i]) == 0) {
+            out = static_cast<PadButton>(i);
+            return true;
+        }
+    return false;
 }
 
 } // namespace vel

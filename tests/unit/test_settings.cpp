@@ -2,6 +2,7 @@
 // the one link check, and each game with its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include "engine/settings.hpp"
@@ -124,6 +125,31 @@ TEST(Settings, TheFileOverridesTheBuiltInValuesButNoLinkPassesUnchecked) {
     std::ofstream(dir / "settings.ini") << "[settings]\nFEEDBACK_MAIL_ADDRESS=help@example.org?bcc=x@y.z\n";
     s.load(dir.path);
     EXPECT_EQ(s.get("FEEDBACK_MAIL_ADDRESS"), "help@example.org");
+}
+
+TEST(Settings, TheDeveloperKeysTakeZeroOrOneAndAnythingElseIsToldAndLeavesThemOff) {
+    test::TempDir dir("settings-keys");
+    Settings s;
+    s.load(dir.path);
+    EXPECT_EQ(s.get("DEVELOPER_KEYS"), "0");
+    struct Case { const char* value; const char* read; bool told; };
+    for (const Case& c : {Case{"1", "1", false}, Case{"0", "0", false}, Case{"yes", "0", true},
+                          Case{"2", "0", true}, Case{"", "0", true}, Case{"1 ", "1", false}}) {
+        Settings fresh;
+        std::ofstream(dir / "settings.ini", std::ios::trunc) << "[settings]\nDEVELOPER_KEYS=" << c.value << "\n";
+#ifndef __EMSCRIPTEN__   // under node standard error passes the descriptor gtest captures
+        testing::internal::CaptureStderr();
+#endif
+        fresh.load(dir.path);
+#ifndef __EMSCRIPTEN__
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("DEVELOPER_KEYS takes 0 or 1, found \"" + std::string(c.value) + "\": the developer keys stay off") !=
+                      std::string::npos, c.told)
+            << "[" << c.value << "] " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.told ? 1 : 0) << err;
+#endif
+        EXPECT_EQ(fresh.get("DEVELOPER_KEYS"), c.read) << "[" << c.value << "]";
+    }
 }
 
 TEST(Settings, EachGameReadsItsOwnFolderWhenItStarts) {
