@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -178,7 +179,10 @@ bool ScriptRunner::read_file(const std::string& path, std::vector<std::string>& 
 }
 
 void ScriptRunner::run_frame() {
-    host_.frame();
+    if (!host_.frame() && host_.stop_signal() != 0) {
+        const int sig = host_.stop_signal();
+        fail(128 + sig, std::string("stopped by ") + (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"));
+    }
     ++frames_run_;
 }
 
@@ -407,7 +411,24 @@ struct ScriptRunner::Line {
     }
     std::string dump() const { return runner.dump_json(); }
     const std::string& dump_path() const { return runner.dump_path_; }
+    // A word that sets up the game before it starts: after that, it is an error.
+    void before_start() const {
+        if (runner.started_) fail(2, word() + " comes before the game starts, among the script's first lines");
+    }
+    void notice(const std::string& what) const { runner.notice(what); }
+    int given_w() const { return runner.given_w_; }
+    int given_h() const { return runner.given_h_; }
+    const std::string& given_device() const { return runner.given_device_; }
 };
+
+void Host::set_display(int w, int h) {
+    game().display_w = w;
+    game().display_h = h;
+}
+
+void ScriptRunner::notice(const std::string& what) {
+    if (err_) *err_ << printable("script line " + std::to_string(line_) + ": " + what) << std::endl;
+}
 
 namespace {
 
@@ -531,13 +552,41 @@ void set(Line& l) {
         l.g.st.visit(*field);
     }
     if (field->kind == FieldAccess::Kind::None || field->hole) fail(2, "unknown name " + target);
+    // A number within the range its kind can hold, named with the field when it is not.
     if (field->kind == FieldAccess::Kind::Text) field->set_text(unquote(l.t[2]));
-    else field->set_number(l.number(2, field->whole() ? kAnyInt : kAnyNumber, "value"));
+    else field->set_number(number_arg(l.t[2], field->range(), target));
 }
 
 void store(Line& l) {
     l.words(3, 3);
     l.g.save().write(l.t[1], l.t[2], l.number(3, kAnyNumber, "value"));
+}
+
+// What a recording was made with: the display the canvas rule saw and the kind of device.
+// The recording's own are used; one given on the command line as well is said and left.
+void display(Line& l) {
+    l.words(1, 1);
+    l.before_start();
+    int w = 0, h = 0;
+    if (!display_size(l.t[1], w, h))
+        fail(2, "display takes WxH, each side " + describe(kDisplaySide) + ", for example 720x1280; found " + l.t[1]);
+    if (l.given_w() > 0 && (l.given_w() != w || l.given_h() != h))
+        l.notice("display " + l.t[1] + ": the recording's display, used in place of --display " +
+                 std::to_string(l.given_w()) + "x" + std::to_string(l.given_h()));
+    l.host().set_display(w, h);
+}
+
+void device(Line& l) {
+    l.words(1, 1);
+    l.before_start();
+    static const std::map<std::string, DeviceKind, std::less<>> kinds = {
+        {"desktop", DeviceKind::desktop}, {"android", DeviceKind::android}, {"ios", DeviceKind::ios},
+        {"linux", DeviceKind::linux_desktop}};
+    const auto kind = kinds.find(l.t[1]);
+    if (kind == kinds.end()) fail(2, "device takes desktop, android, ios or linux; found " + l.t[1]);
+    if (!l.given_device().empty() && l.given_device() != l.t[1])
+        l.notice("device " + l.t[1] + ": the recording's device, used in place of --device " + l.given_device());
+    l.g.device = kind->second;
 }
 
 void go_to(Line& l) {
@@ -603,9 +652,21 @@ const std::map<std::string, void (*)(Line&), std::less<>> kWords = {
     {"store", store},     {"goto", go_to},      {"service", service},
     {"network", network}, {"signed-in", signed_in}, {"answer", answer},
     {"share", share},     {"dump", dump},       {"screenshot", screenshot},
-    {"drawlist", drawlist},
+    {"drawlist", drawlist}, {"display", display},   {"device", device},
 };
 
+} // namespace
+
+namespace {
+// A line before the game starts: a comment, a blank line, or a word that sets up the game's
+// first screen (its seed, its date-time, the device's facilities, what a recording was made with).
+bool setup_line(const std::string& text) {
+    static const std::set<std::string, std::less<>> kSetupWords = {"seed",      "now",     "wait",   "service",
+                                                                   "network",   "signed-in", "display", "device"};
+    std::string first;
+    std::istringstream(text) >> first;
+    return first.empty() || first[0] == '#' || kSetupWords.count(first) > 0;
+}
 } // namespace
 
 void ScriptRunner::line(const std::string& text) {
@@ -625,21 +686,15 @@ void ScriptRunner::line(const std::string& text) {
 }
 
 int ScriptRunner::run(const std::vector<std::string>& lines, std::ostream& err) {
-    // The game starts at the first line that is not a seed, a date-time or a word of the
-    // device's facilities, so that a script that begins with them has the very first screen
-    // seeded, dated and connected as it says.
-    static const std::set<std::string, std::less<>> kSetupWords = {"seed", "now", "wait", "service", "network",
-                                                                   "signed-in"};
-    bool started = false;
+    // The game starts at the first line that is not a seed, a date-time, a word of the
+    // device's facilities or of what a recording was made with, so that a script that begins
+    // with them has the very first screen seeded, dated, connected and sized as it says.
+    err_ = &err;
     for (size_t n = 0; n < lines.size(); ++n) {
-        if (!started) {
-            std::string first;
-            std::istringstream(lines[n]) >> first;
-            const bool setup = first.empty() || first[0] == '#' || kSetupWords.count(first) > 0;
-            if (!setup) {
-                host_.start_game();
-                started = true;
-            }
+        line_ = n + 1;
+        if (!started_ && !setup_line(lines[n])) {
+            host_.start_game();
+            started_ = true;
         }
         try {
             line(lines[n]);
@@ -651,8 +706,20 @@ int ScriptRunner::run(const std::vector<std::string>& lines, std::ostream& err) 
             return e.code;
         }
     }
-    if (!started) host_.start_game();
+    if (!started_) host_.start_game();
+    started_ = true;
     return 0;
+}
+
+bool ScriptRunner::leading_display(const std::vector<std::string>& lines, int& w, int& h) {
+    for (const std::string& text : lines) {
+        if (!setup_line(text)) return false;
+        std::istringstream words(text);
+        std::string word, size, more;
+        words >> word >> size;
+        if (word == "display" && !(words >> more) && display_size(size, w, h)) return true;
+    }
+    return false;
 }
 
 std::string ScriptRunner::dump_json() {

@@ -68,7 +68,7 @@ void mission_room_controller::build() {
     // The selection in the middle, its predecessors to the left as far as the screen shows.
     const double mid = st.view_width / 2;
     for (int i = 0; mid + 300 - st.mission_length * i > 0; ++i) {
-        const int n = static_cast<int>(st.selected_mission) - i;
+        const int n = clamp_mission(st.selected_mission) - i;
         if (n < 0) break;
         create_mission_box(game, n, mid - st.mission_length * i);
         st.min_mission = n;

@@ -122,8 +122,8 @@ public:
     double pressed_offset() const override { return 7.0 * std::fmod(active, 2.0); }
     void fields(FieldVisitor& v) override {
         ButtonBase::fields(v);
-        v.field("row", row);
-        v.field("column", column);
+        v.field("row", row, field_range::whole(0, 1));
+        v.field("column", column, field_range::whole(0, 2));
     }
     virtual int icon_frame() const { return 0; }
     // Where an icon button of `row` (1 or 2) and `column` stands; it follows changes of the

@@ -29,9 +29,9 @@ public:
     void fields(FieldVisitor& v) override {
         fade.fields(v);
         v.field("text", text);
-        v.field("question", question);
+        v.field("question", question, field_range::flag);
         v.field("handle", handle);
-        v.field("waiting", waiting);
+        v.field("waiting", waiting, field_range::flag);
     }
 
     // Comes on screen when no dialog is ahead of it and the screen is not being left: tells
@@ -83,7 +83,7 @@ public:
     void action() override;
     void fields(FieldVisitor& v) override {
         ButtonBase::fields(v);
-        v.field("answer", which);
+        v.field("answer", which, field_range::flag);
         v.field("caption", caption);
     }
     // Follows the dialog's layout.

@@ -79,6 +79,8 @@ void instant_restart_button::on_back_key() {
     // An overlay blocks the key as it blocks the tap: counted up to 2 under the ending, the key
     // would hide the icon for good and leave nothing that could ever leave the map.
     if (overlay_on_screen(game) || leaving_screen(game) || !fade.shown()) return;
+    // The screen's own button takes the key (BACK leaves silently, where the icon clicks).
+    if (game.exists<BackKeyOwner>()) return;
     // Locked: the icon locks itself when it leaves, and the end of a run locks it.
     if (active == 3) return;
     if (really < 2) really += 1;

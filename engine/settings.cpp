@@ -50,8 +50,10 @@ void Settings::load(const std::string& dir) {
         const auto v = doc.get("settings", name);
         if (!v) continue;
         bool passes = true;
+        // A page must be a page (a mail link is the feedback address's alone); the address
+        // must make the feedback mail's link.
         for (const char* page : kPages)
-            if (name == page) passes = safe_link(*v);
+            if (name == page) passes = page_link(*v) && safe_link(*v);
         if (name == kMailAddress) passes = safe_link(feedback_mail_link(*v));
         if (name == kDeveloperKeys && *v != "0" && *v != "1") {
             passes = false;

@@ -60,9 +60,13 @@ struct PlatformEvent {
     std::string value;
 };
 
-// The one check every link passes before it is opened: only web and mail links leave the
-// game, and none with a space or a control character in it.
+// The one check every link passes before it is opened: a page link, or the feedback mail's
+// own link (feedback_mail_link), and nothing else leaves the game.
 bool safe_link(const std::string& url);
+// A page link: "http" or "https" in any case, "://" and a host, with no space, no control
+// character (C0, DEL, C1) and no bidirectional control (U+200E, U+200F, U+202A to U+202E,
+// U+2066 to U+2069) anywhere, in UTF-8 that is whole.
+bool page_link(const std::string& url);
 // A plain mail address, name@domain.tld, and nothing a mail link could carry after it: no
 // query, header or second address, so that the subject the game appends is the only one.
 bool plain_mail_address(const std::string& address);

@@ -32,10 +32,10 @@ public:
     void on_draw_focus() override { draw_focus_frame(g(), x, y + pressed_offset(), w, h, 1, 6); }
     void fields(FieldVisitor& v) override {
         v.field("active", active);
-        v.field("color_place", color_place);
+        v.field("color_place", color_place, field_range::whole(1, kSchemeSlots - 1));
         v.field("place_x", place_x);
         v.field("place_y", place_y);
-        v.field("cost", cost);
+        v.field("cost", cost, field_range::count);
     }
     // Where the tile of a column and row stands.
     static double tile_x(const Game& g, double column);

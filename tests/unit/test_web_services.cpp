@@ -45,7 +45,7 @@ struct WebServicesTest : ::testing::Test {
     }
 };
 
-TEST_F(WebServicesTest, OnlyWebAndMailLinksLeaveAndMailGoesToTheMailProgram) {
+TEST_F(WebServicesTest, OnlyPagesAndTheFeedbackMailLeaveAndMailGoesToTheMailProgram) {
     struct Case { const char* url; const char* call; };
     const Case cases[] = {
         {"https://example.org/velmora", "tab https://example.org/velmora"},
@@ -53,7 +53,8 @@ TEST_F(WebServicesTest, OnlyWebAndMailLinksLeaveAndMailGoesToTheMailProgram) {
         {"mailto:team@example.org?subject=Velmora%20Feedback", "mail mailto:team@example.org?subject=Velmora%20Feedback"},
         {"javascript:alert(1)", nullptr}, {"file:///etc/passwd", nullptr}, {"data:text/html,x", nullptr},
         {"https://example.org/a b", nullptr}, {"https://example.org/\n", nullptr}, {"", nullptr},
-        {"HTTPS://example.org", nullptr}, {"//example.org", nullptr},
+        {"HTTPS://example.org", "tab HTTPS://example.org"}, {"//example.org", nullptr}, {"https://", nullptr},
+        {"mailto:team@example.org?attach=FILE", nullptr}, {"https://example.org/\xe2\x80\xae", nullptr},
     };
     for (const Case& c : cases) {
         browser.calls.clear();
