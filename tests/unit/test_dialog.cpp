@@ -295,7 +295,9 @@ TEST(Dialog, TheLongestTextsStandInsideTheNarrowestCanvases) {
                     EXPECT_LE(b->x + b->w, l.x + l.w - 5);
                     EXPECT_LE(b->y + b->h, l.y + l.h - 5);
                 }
-                if (question) EXPECT_LE(button(g, 0)->x + button(g, 0)->w, button(g, 1)->x) << "NO and YES overlap";
+                if (question) {
+                    EXPECT_LE(button(g, 0)->x + button(g, 0)->w, button(g, 1)->x) << "NO and YES overlap";
+                }
                 key(h, Key::backspace);
                 h.frames(6);
                 ASSERT_FALSE(dialog_shown(g));
