@@ -15,7 +15,7 @@
 #  6. per frame of every screen (bench/screens/*.script: the title, a turn, the colour change
 #     between turns, the results, the shop, the map, a story, a boss fight, the extras screen,
 #     the help overlay), instructions, against the floor: bare_list drawing a frame of the play
-#     screen mid-turn the cheap way.
+#     screen mid-turn the cheap way; under the software renderer, where the rasteriser folds.
 # With --before REF, the game as it is at the git commit REF (today's main, say) is built too
 # (into build-bench/before-COMMIT) and measured the same way in the same run: its start-up and
 # its frame of every screen are printed beside the game's.
@@ -188,6 +188,9 @@ for where in dummy xvfb; do
   a2=$(peak_anon_kb "$game" --script "$work/turnslong.script" --save-dir "$work/p5" --display 720x1280 --no-vsync)
   echo "anonymous memory, turns: $(mib "$a1") over 1000 frames, $(mib "$a2") over $long_frames, ratio $(ratio "$a2" "$a1")"
 
+  # Under Xvfb's GL the game draws every call as given (the driver's blending is its own), so
+  # its screens cost there what they cost before: they are measured under the software renderer.
+  [ "$where" = dummy ] || continue
   echo "== per frame of every screen (callgrind; the floor: bare_list's frame of the play screen mid-turn, above)"
   echo "   instructions a frame, main thread and all threads without SDL's audio thread; ratio to the floor's"
   for screen in title turn next results shop map story boss extras help; do

@@ -135,4 +135,81 @@ void fold_plan(FramePlan& plan, int w, int h, MixFn mix) {
     }
 }
 
+namespace {
+// `pieces` less the box `b`: each piece that meets it cut into the (at most four) bands of it
+// beside the box.
+void cut_out(std::vector<Box>& pieces, const Box& b) {
+    std::vector<Box> out;
+    out.reserve(pieces.size() + 4);
+    for (const Box& p : pieces) {
+        if (!p.meets(b)) {
+            out.push_back(p);
+            continue;
+        }
+        const int y1 = std::max(p.y1, b.y1), y2 = std::min(p.y2, b.y2);
+        const Box bands[4] = {{p.x1, p.y1, p.x2, y1}, {p.x1, y2, p.x2, p.y2}, {p.x1, y1, b.x1, y2}, {b.x2, y1, p.x2, y2}};
+        for (const Box& band : bands) {
+            const Box kept = clipped(band, p);
+            if (!kept.empty()) out.push_back(kept);
+        }
+    }
+    pieces = std::move(out);
+}
+} // namespace
+
+void leave_out_what_is_covered(FramePlan& plan, int w, int h) {
+    // A fill call costs the renderer about as much as filling 2,500 pixels: a cut is made where
+    // it saves three times that for each fill it adds.
+    constexpr long long kWorth = 8192;
+    constexpr size_t kMostPieces = 12;
+    const Box port{0, 0, w, h};
+    auto& calls = plan.calls;
+    // What is left of `whole` once the opaque calls from `first` on have set their boxes again,
+    // a box cut out only where that saves enough pixels for the fills it adds.
+    std::vector<Box> pieces, cut;
+    const auto pieces_of = [&](const Box& whole, size_t first) {
+        pieces.assign(1, whole);
+        for (size_t j = first; j < calls.size(); ++j) {
+            const DrawCall& c = calls[j];
+            if (!c.box.meets(whole) || (!c.opaque() && !(c.kind == DrawCall::Kind::copy && c.covers))) continue;
+            const Box b = clipped(c.box, port);
+            long long saved = 0;
+            long long more = 0;
+            for (const Box& p : pieces) {
+                if (!p.meets(b)) continue;
+                const Box inner = clipped(p, b);
+                saved += inner.area();
+                more += (p.y1 < inner.y1) + (inner.y2 < p.y2) + (p.x1 < inner.x1) + (inner.x2 < p.x2) - 1;
+            }
+            if (saved == 0 || (more > 0 && saved < kWorth * more) ||
+                static_cast<long long>(pieces.size()) + more > static_cast<long long>(kMostPieces))
+                continue;
+            cut = pieces;
+            cut_out(cut, b);
+            pieces.swap(cut);
+        }
+        return pieces;
+    };
+    std::vector<DrawCall> out;
+    out.reserve(calls.size() + 16);
+    const std::vector<Box> ground = pieces_of(port, 0);   // a copy: `pieces` is used again
+    if (ground.size() != 1 || !(ground[0].holds(port))) {
+        plan.clear = false;
+        for (const Box& p : ground) out.push_back({DrawCall::Kind::fill, p, plan.ground, 255, -1, false});
+    }
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const DrawCall& c = calls[i];
+        if (!c.opaque()) {
+            out.push_back(c);
+            continue;
+        }
+        for (const Box& p : pieces_of(c.box, i + 1)) {
+            DrawCall piece = c;
+            piece.box = p;
+            out.push_back(piece);
+        }
+    }
+    calls = std::move(out);
+}
+
 } // namespace vel

@@ -31,11 +31,13 @@ struct DrawCall {
     Color color;               // a fill's colour
     std::uint8_t alpha = 255;  // a fill's opacity (1 to 255)
     int copy = -1;             // a copy: its number in the caller's own table
+    bool covers = false;       // a copy that sets every pixel of its box, whatever lay there
     bool opaque() const { return kind == Kind::fill && alpha == 255; }
 };
 
 struct FramePlan {
     Color ground{0, 0, 0};        // the frame's clear
+    bool clear = true;            // false: the clear is left to fills of the ground's colour
     std::vector<DrawCall> calls;  // then these, in order
 };
 
@@ -54,5 +56,10 @@ std::optional<Color> flat_colour_under(const FramePlan& plan, size_t i, const Bo
 // Rewrites `plan`, drawn onto a target of w x h pixels whose renderer blends as `mix`, into
 // the cheaper calls that give every pixel the same value. Fills are first held to the target.
 void fold_plan(FramePlan& plan, int w, int h, MixFn mix);
+
+// Leaves out of the clear and of every opaque fill the pixels that a later opaque call (an
+// opaque fill, a copy that covers its box) sets again, where that saves drawing enough of
+// them to be worth the further fills it takes: the clear becomes fills of its colour.
+void leave_out_what_is_covered(FramePlan& plan, int w, int h);
 
 } // namespace vel

@@ -89,8 +89,9 @@ bool Rasterizer::can_fold(bool to_surface, float scale_x, float scale_y, int por
            SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888;
 }
 
-void Rasterizer::use_composites(int w, int h) {
+bool Rasterizer::use_composites(int w, int h) {
     const Box port{0, 0, w, h};
+    bool capturing = false;
     const auto colour = [](Color k) { return (std::int64_t{k.r} << 16) | (std::int64_t{k.g} << 8) | k.b; };
     for (size_t i = 0; i < plan_.calls.size(); ++i) {
         DrawCall& call = plan_.calls[i];
@@ -130,18 +131,21 @@ void Rasterizer::use_composites(int w, int h) {
                                  std::to_string(under->r) + " " + std::to_string(under->g) + " " +
                                  std::to_string(under->b) + "\n" + c.trace;
             call.copy = static_cast<int>(copies_.size());
+            call.covers = true;
             copies_.push_back(std::move(in_place));
         } else if (again) {
             // The second time: drawn as ever, and its box read back at once, while it holds
             // nothing but the flat colour and this copy.
             copies_[static_cast<size_t>(call.copy)].capture = &comp;
             copies_[static_cast<size_t>(call.copy)].capture_box = seen;
+            capturing = true;
             if (!at_rest) {
                 comp.returning_px = area;
                 returning_px_ += area;
             }
         }
     }
+    return capturing;
 }
 
 void Rasterizer::capture(Composite& comp, const Box& box) {
@@ -208,6 +212,7 @@ void Rasterizer::render(const DisplayList& list) {
         }
     }
     plan_.ground = ground;
+    plan_.clear = true;
     plan_.calls.clear();
     copies_.clear();
     for (size_t i = first; i < list.cmds.size(); ++i) {
@@ -224,7 +229,9 @@ void Rasterizer::render(const DisplayList& list) {
     folded_ = can_fold(to_surface, scale_x, scale_y, v.port_w, v.port_h);
     if (folded_) {
         fold_plan(plan_, v.port_w, v.port_h, software_mix);
-        use_composites(v.port_w, v.port_h);
+        // Not while a box is read back: what lies under it must be drawn, though a composite
+        // drawn later in the frame covers it now.
+        if (!use_composites(v.port_w, v.port_h)) leave_out_what_is_covered(plan_, v.port_w, v.port_h);
     }
 
     if (to_surface) {
@@ -233,11 +240,15 @@ void Rasterizer::render(const DisplayList& list) {
     }
     blend_ = SDL_BLENDMODE_NONE;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, plan_.ground.r, plan_.ground.g, plan_.ground.b, 255);
-    SDL_RenderClear(r_);
-    if (trace_)
-        *trace_ << "size " << v.port_w << " " << v.port_h << "\nclear " << int(plan_.ground.r) << " "
-                << int(plan_.ground.g) << " " << int(plan_.ground.b) << "\n";
+    if (plan_.clear) {
+        SDL_SetRenderDrawColor(r_, plan_.ground.r, plan_.ground.g, plan_.ground.b, 255);
+        SDL_RenderClear(r_);
+    }
+    if (trace_) {
+        *trace_ << "size " << v.port_w << " " << v.port_h << "\n";
+        if (plan_.clear)
+            *trace_ << "clear " << int(plan_.ground.r) << " " << int(plan_.ground.g) << " " << int(plan_.ground.b) << "\n";
+    }
     for (const DrawCall& call : plan_.calls) draw(call);
     if (to_surface) {
         SDL_SetRenderTarget(r_, nullptr);

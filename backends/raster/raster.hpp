@@ -71,7 +71,7 @@ private:
     void draw(const DrawCall& call);
     void draw_copy(const Copy& c);
     bool can_fold(bool to_surface, float scale_x, float scale_y, int port_w, int port_h);
-    void use_composites(int w, int h);
+    bool use_composites(int w, int h);   // true when a box is read back this frame
     void capture(Composite& comp, const Box& box);
     SDL_Texture* text_texture(Font f, int px, const std::string& s, int& w, int& h, long& id);
     SDL_Texture* sprite_texture(int sheet, int frame, int pw, int ph, long& id);

@@ -369,6 +369,19 @@ TEST(Raster, ACompositeIsDrawnOnlyWhereItsCopyStands) {
             EXPECT_EQ(pixels_apart(got, draw_frame(metrics, list, SDL_PIXELFORMAT_ARGB8888, true).pixels), 0u);
         }
         EXPECT_GE(raster.composites_made(), 4);
+        // A text read back while a fill drawn after it covers part of its box, then standing
+        // alone: what lay under the covered part was drawn all the same.
+        const auto text = text_cmd("NEXT", 250, 290, {255, 255, 255}, 1);
+        const auto bar = rect_cmd({200, 300, 600, 400, {235, 137, 33}, 1});
+        const auto back = rect_cmd({0, 0, kW, kH, scheme, 1});
+        const std::vector<std::vector<DrawCmd>> frames = {{back, text, bar}, {back, text, bar}, {back, text, bar},
+                                                          {back, text}, {back, text}};
+        for (size_t f = 0; f < frames.size(); ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const auto list = list_of(frames[f], kW, kH);
+            raster.render(list);
+            EXPECT_EQ(pixels_apart(pixels_of(s), draw_frame(metrics, list, SDL_PIXELFORMAT_ARGB8888, true).pixels), 0u);
+        }
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(s);
