@@ -166,12 +166,13 @@ void leave_out_what_is_covered(FramePlan& plan, int w, int h) {
     auto& calls = plan.calls;
     // What is left of `whole` once the opaque calls from `first` on have set their boxes again,
     // a box cut out only where that saves enough pixels for the fills it adds.
+    const auto sets_again = [](const DrawCall& c) { return c.opaque() || (c.kind == DrawCall::Kind::copy && c.covers); };
     std::vector<Box> pieces, cut;
     const auto pieces_of = [&](const Box& whole, size_t first) {
         pieces.assign(1, whole);
         for (size_t j = first; j < calls.size(); ++j) {
             const DrawCall& c = calls[j];
-            if (!c.box.meets(whole) || (!c.opaque() && !(c.kind == DrawCall::Kind::copy && c.covers))) continue;
+            if (!c.box.meets(whole) || !sets_again(c)) continue;
             const Box b = clipped(c.box, port);
             long long saved = 0;
             long long more = 0;
@@ -190,6 +191,9 @@ void leave_out_what_is_covered(FramePlan& plan, int w, int h) {
         }
         return pieces;
     };
+    std::vector<std::pair<size_t, Box>> setters;   // the opaque calls, held to the target
+    for (size_t j = 0; j < calls.size(); ++j)
+        if (sets_again(calls[j])) setters.emplace_back(j, clipped(calls[j].box, port));
     std::vector<DrawCall> out;
     out.reserve(calls.size() + 16);
     const std::vector<Box> ground = pieces_of(port, 0);   // a copy: `pieces` is used again
@@ -200,7 +204,15 @@ void leave_out_what_is_covered(FramePlan& plan, int w, int h) {
     for (size_t i = 0; i < calls.size(); ++i) {
         const DrawCall& c = calls[i];
         if (!c.opaque()) {
-            out.push_back(c);
+            // A blend or a copy all of whose pixels a later opaque call sets again is not drawn.
+            const Box seen = clipped(c.box, port);
+            bool hidden = false;
+            for (const auto& [at, box] : setters)
+                if (at > i && box.holds(seen)) {
+                    hidden = true;
+                    break;
+                }
+            if (!hidden) out.push_back(c);
             continue;
         }
         for (const Box& p : pieces_of(c.box, i + 1)) {

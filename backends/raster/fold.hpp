@@ -59,7 +59,8 @@ void fold_plan(FramePlan& plan, int w, int h, MixFn mix);
 
 // Leaves out of the clear and of every opaque fill the pixels that a later opaque call (an
 // opaque fill, a copy that covers its box) sets again, where that saves drawing enough of
-// them to be worth the further fills it takes: the clear becomes fills of its colour.
+// them to be worth the further fills it takes (the clear becomes fills of its colour), and
+// leaves out a blend or a copy whose every pixel a later opaque call sets again.
 void leave_out_what_is_covered(FramePlan& plan, int w, int h);
 
 } // namespace vel
