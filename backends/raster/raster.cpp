@@ -151,12 +151,17 @@ bool Rasterizer::use_composites(int w, int h) {
 void Rasterizer::capture(Composite& comp, const Box& box) {
     const int w = box.x2 - box.x1, h = box.y2 - box.y1;
     const SDL_Rect rect{box.x1, box.y1, w, h};
-    const int bytes = SDL_BYTESPERPIXEL(target_format_);
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * bytes);
-    if (SDL_RenderReadPixels(r_, &rect, target_format_, pixels.data(), w * bytes) != 0) return;
-    SDL_Texture* tex = SDL_CreateTexture(r_, target_format_, SDL_TEXTUREACCESS_STATIC, w, h);
+    // Read straight into the texture's own pixels.
+    SDL_Texture* tex = SDL_CreateTexture(r_, target_format_, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!tex) return;
-    if (SDL_UpdateTexture(tex, nullptr, pixels.data(), w * bytes) != 0) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool read = false;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+        read = SDL_RenderReadPixels(r_, &rect, target_format_, pixels, pitch) == 0;
+        SDL_UnlockTexture(tex);
+    }
+    if (!read) {
         SDL_DestroyTexture(tex);
         return;
     }

@@ -1,7 +1,10 @@
 #pragma once
 // Rasterises a display list onto an SDL renderer: the window's, or a software renderer
 // for headless screenshots. Sprites are rasterised from their SVG at the display's real
-// pixel size and cached; texts are rendered at the display's scale and cached.
+// pixel size and cached; texts are rendered at the display's scale and cached. On SDL's
+// software renderer, whose blending is known to the pixel, a frame's calls go through the
+// pass of fold.hpp, and a text or sprite standing over one flat colour is copied from the
+// pixels it made there: the same picture with less blending.
 #include <array>
 #include <cstdint>
 #include <list>
@@ -44,6 +47,8 @@ private:
     // copy is drawn in the same place over the same colour.
     using CompositeKey = std::array<std::int64_t, 22>;
     struct Composite { SDL_Texture* tex = nullptr; long last_used = 0; long returning_px = 0; };
+    // What the composites made on a return may hold between them (a pulse's rounds of the top
+    // row's icon: about 180,000 pixels); 0 makes composites only of what stands still.
     static constexpr long kReturningPx = 1024 * 1024 / 4;
     // A texture drawn as a text line or a sprite: the renderer's arguments.
     struct Copy {
