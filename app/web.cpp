@@ -28,6 +28,7 @@
 #include "backends/sdl/window.hpp"
 #include "backends/web/page_browser.hpp"
 #include "backends/web/web_services.hpp"
+#include "backends/web/web_sounds.hpp"
 
 namespace vel {
 
@@ -98,6 +99,8 @@ public:
             last_ms_ = now_ms;
             step();
             page_started();
+            // The sounds follow the first frame; each plays from the moment it is there.
+            fetch_sounds([this](const std::string& name) { audio_.prepare(name); });
             return;
         }
         acc_ms_ += now_ms - last_ms_;
