@@ -172,3 +172,10 @@ foreach(t velmora_tests velmora_soak)
     velmora_node_target(${t})
   endif()
 endforeach()
+
+# The web's own tests: the sounds as the page fetches them, from the site.
+if(TARGET velmora_tests)
+  target_sources(velmora_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/web/test_web_sounds.cpp)
+  target_compile_definitions(velmora_tests PRIVATE VELMORA_WEB_SITE="${VELMORA_SITE}")
+  add_dependencies(velmora_tests velmora_site)
+endif()

@@ -119,15 +119,14 @@ Bytes vorbis(const std::vector<std::int16_t>& pcm, float quality) {
     while (ogg_stream_flush(&os, &og)) put(og);   // the audio starts on a page of its own
 
     constexpr size_t kBlock = 4096;
-    for (size_t at = 0; at <= pcm.size(); at += kBlock) {
-        const size_t n = std::min(kBlock, pcm.size() - at);
-        if (n == 0) {
-            vorbis_analysis_wrote(&vd, 0);   // the end of the stream
-        } else {
+    for (size_t at = 0;; at += kBlock) {
+        // The samples a block at a time, then an empty block: the end of the stream.
+        const size_t n = at < pcm.size() ? std::min(kBlock, pcm.size() - at) : 0;
+        if (n > 0) {
             float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
             for (size_t i = 0; i < n; ++i) buf[0][i] = static_cast<float>(pcm[at + i]) / 32768.0f;
-            vorbis_analysis_wrote(&vd, static_cast<int>(n));
         }
+        vorbis_analysis_wrote(&vd, static_cast<int>(n));
         while (vorbis_analysis_blockout(&vd, &vb) == 1) {
             vorbis_analysis(&vb, nullptr);
             vorbis_bitrate_addblock(&vb);

@@ -21,6 +21,20 @@ std::string sound_of_file(const std::string& file) {
 namespace {
 
 std::function<void(const std::string&)> g_arrived;
+int g_outstanding = 0;
+
+// Once every sound has come (or failed), the service worker caches the site for offline
+// play: its own fetches then only revalidate what the page has, and it takes no page over,
+// so a page never runs on files of two versions.
+EM_JS(void, js_register_worker, (), {
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('velmora: no offline play: ' + e.message);
+    });
+});
+
+void one_done() {
+    if (--g_outstanding == 0) js_register_worker();
+}
 
 struct Fetch {
     std::string name;
@@ -32,15 +46,22 @@ void loaded(void* arg, void* data, int size) {
     if (size > 0 && assets::receive_sound(f->name, std::vector<unsigned char>(bytes, bytes + size)) && g_arrived)
         g_arrived(f->name);
     delete f;
+    one_done();
 }
 
-void failed(void* arg) { delete static_cast<Fetch*>(arg); }
+void failed(void* arg) {
+    delete static_cast<Fetch*>(arg);
+    one_done();
+}
 
 } // namespace
 
 void fetch_sounds(std::function<void(const std::string& name)> arrived) {
     g_arrived = std::move(arrived);
-    for (const std::string& file : assets::sound_files_to_fetch())
+    const auto files = assets::sound_files_to_fetch();
+    g_outstanding = static_cast<int>(files.size());
+    if (files.empty()) js_register_worker();
+    for (const std::string& file : files)
         emscripten_async_wget_data(file.c_str(), new Fetch{sound_of_file(file)}, loaded, failed);
 }
 #else

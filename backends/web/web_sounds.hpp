@@ -3,6 +3,7 @@
 // title is on the canvas so that nothing of them stands between a phone and the first frame.
 // Each one that arrives whole and of its format is handed to the assets, then `arrived(name)`
 // runs; one that fails (the network gone, an error page) stays silent, never a wrong sound.
+// When all have come or failed, the service worker (sw.js) is registered.
 #include <functional>
 #include <string>
 
