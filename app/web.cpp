@@ -101,6 +101,7 @@ public:
             step();
             page_started();
             // The sounds follow the first frame; each plays from the moment it is there.
+            // (An effect is decoded as it arrives, between frames, not at its first play.)
             fetch_sounds([this](const std::string& name) {
                 ++arrived_;
                 audio_.prepare(name);

@@ -31,8 +31,11 @@ if(NOT VELMORA_WEB_TARGETS)
     set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
   endif()
   # The game reports failures by exception in places (std::filesystem, the containers).
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+  # As WebAssembly exceptions (every browser since 2022, node 17): smaller and faster than
+  # -fexceptions, whose every call that may throw goes out through JavaScript and back.
+  set(VELMORA_WEB_EH -fwasm-exceptions CACHE STRING "How the web build throws")
+  add_compile_options(${VELMORA_WEB_EH})
+  add_link_options(${VELMORA_WEB_EH} -sALLOW_MEMORY_GROWTH=1)
   # Built for size, as the libraries are (scripts/web_libs.sh): a phone downloads the code
   # before the title shows. LTO across the game and the libraries drops what nothing calls;
   # the linker's wasm-opt (Debian's binaryen) shrinks the rest.

@@ -88,7 +88,10 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")
         self.end_headers()
         if with_body:
-            self.wfile.write(out)
+            try:
+                self.wfile.write(out)
+            except (BrokenPipeError, ConnectionResetError):
+                pass   # the browser went away (a test that ends, a page reloaded)
 
 
 def serve(site, port=0):
