@@ -128,7 +128,7 @@ public:
     long shown() const { return shown_; }
     // The sounds that have arrived, and the track in the stream (waiting for its file or heard).
     int sounds_arrived() const { return arrived_; }
-    const SdlAudio& audio() const { return audio_; }
+    SdlAudio& audio() { return audio_; }
 
     // A hidden page gets no frames and is silent; the game hears that it was away when it
     // comes back.
@@ -255,13 +255,15 @@ EMSCRIPTEN_KEEPALIVE double velmora_frames() { return vel::g_host ? static_cast<
 EMSCRIPTEN_KEEPALIVE double velmora_shown() { return vel::g_host ? static_cast<double>(vel::g_host->shown()) : 0; }
 EMSCRIPTEN_KEEPALIVE const char* velmora_version() { return vel::version; }
 // The sounds as the page's tests see them: how many files arrived, the track in the music
-// stream and whether it is heard (its file there and the stream running) or still waits.
+// stream, whether it still waits for its file, and whether it is heard (there and unpaused).
 EMSCRIPTEN_KEEPALIVE const char* velmora_sound_state() {
     static std::string out;
     if (!vel::g_host) return "{}";
-    const vel::SdlAudio& a = vel::g_host->audio();
-    out = "{\"arrived\": " + std::to_string(vel::g_host->sounds_arrived()) + ", \"track\": \"" + a.music_track() +
-          "\", \"waiting\": " + (a.music_waiting() ? "true" : "false") + "}";
+    vel::SdlAudio& a = vel::g_host->audio();
+    const std::string track = a.music_track();
+    out = "{\"arrived\": " + std::to_string(vel::g_host->sounds_arrived()) + ", \"track\": \"" + track +
+          "\", \"waiting\": " + (a.music_waiting() ? "true" : "false") +
+          ", \"sounding\": " + (!track.empty() && a.sounding(track) && !a.music_waiting() ? "true" : "false") + "}";
     return out.c_str();
 }
 }

@@ -37,8 +37,22 @@ DESKTOP = dict(width=1280, height=800, deviceScaleFactor=1, mobile=False, touch=
 
 # --- The site, on a port of its own -------------------------------------------------------
 
-def serve(site):
-    return web_serve.serve(site)
+def serve(site, hold=None):
+    """The site on a port of its own; with `hold` (a threading.Event) the sounds' files are
+    answered only once it is set, as over a link that is slow for them."""
+    if hold is None:
+        return web_serve.serve(site)
+
+    class Holding(web_serve.SiteHandler):
+        def answer(self, with_body):
+            if "/sounds/" in self.path:
+                hold.wait(60)
+            super().answer(with_body)
+    server = web_serve.http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), web_serve.functools.partial(Holding, directory=site))
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
 
 # --- Chromium -----------------------------------------------------------------------------
@@ -444,6 +458,42 @@ def test_phone_app(site, shots, profile, figures):
         server.server_close()
 
 
+def test_late_sounds(site, shots, profile):
+    """Sounds that come late: the title's music waits for its file in the state the player
+    leaves it (here silenced before it came: it arrives paused, never heard), and the player's
+    next choice is heard as made."""
+    hold = threading.Event()
+    server, url = serve(site, hold)
+    # The top row rests at a quarter of full light.
+    sound_button = lambda s: (lambda e: e and e["fields"]["active"] == 0 and e["fields"]["animation_mode"] == 0)(
+        page.element(s, "second_sound_button")) and ready(page, s, "start_button")
+    d = chromium(profile, PHONE)
+    try:
+        page = Page(d, PHONE)
+        page.open(url)
+        s = page.wait_dump(sound_button, 30, "the sound button")
+        st = sound_state(page)
+        assert st == {"arrived": 0, "track": "soundtrack", "waiting": True, "sounding": False}, st
+        page.tap(s, "second_sound_button")   # music and sounds -> silent
+        page.wait_dump(lambda s: s["globals"]["sound_playing"] == 0, 10, "the silent mode")
+        hold.set()
+        page.wait(lambda: sound_state(page)["arrived"] == len(os.listdir(os.path.join(site, "sounds"))), 60,
+                  "every sound's file")
+        time.sleep(0.5)
+        st = sound_state(page)
+        assert st["track"] == "soundtrack" and not st["waiting"] and not st["sounding"], "silenced, yet: %s" % st
+        for mode in (1, 2):   # sounds only (the music still paused), then music and sounds
+            s = page.wait_dump(sound_button, 10, "the sound button")
+            page.tap(s, "second_sound_button")
+            page.wait_dump(lambda s, m=mode: s["globals"]["sound_playing"] == m, 10, "sound mode %d" % mode)
+        page.wait(lambda: sound_state(page)["sounding"], 10, "the music heard")
+    finally:
+        hold.set()
+        d.quit()
+        server.shutdown()
+        server.server_close()
+
+
 def test_phone_page(url, shots, profile):
     """A phone with a notch: the canvas inside the safe area, the margins in the scheme's
     colour; and on touch nothing of the page's own: no zoom (by the canvas's touch-action,
@@ -536,6 +586,7 @@ def main():
     figures = {}
     tests = [("phone app: light, installable, offline after one visit", lambda p: test_phone_app(site, a.shots, p, figures)),
              ("phone page: the safe area, no zoom, menu or selection", lambda p: test_phone_page(url, a.shots, p)),
+             ("late sounds: the music waits for its file as the player left it", lambda p: test_late_sounds(site, a.shots, p)),
              ("phone: title, a turn, a reload and a new session keep best_score", lambda p: test_phone(url, a.shots, p)),
              ("desktop: title, the mouse, Escape as the back key", lambda p: test_desktop(url, a.shots, p, fps)),
              ("sound: starts with the first tap", lambda p: test_sound_waits_for_a_tap(url, a.shots, p)),
