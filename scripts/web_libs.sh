@@ -80,8 +80,10 @@ build() {   # name source-dir cmake-options...
     { tail -30 "$deps/build/$name.log"; exit 1; }
 }
 
+# No YUV formats (the game has no video): the renderer then compiles 6 shaders at its start,
+# not 16, which is most of the canvas's start on a phone.
 build sdl2 "$(src_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0
 build freetype "$(src_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2_ttf "$(src_of libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
@@ -121,8 +123,5 @@ write_pc SDL2_mixer "$(version_of libsdl2-mixer)" "sdl2" "-lSDL2_mixer" "$sdl_in
 for lib in SDL2 SDL2_ttf SDL2_image SDL2_mixer freetype; do
   [ -f "$prefix/lib/lib$lib.a" ] || { echo "web: lib$lib.a was not built"; exit 1; }
 done
-# The web's tests decode the shipped music with the very decoder SDL2_mixer plays it with.
-mkdir -p "$prefix/include/velmora_test"
-cp "$(src_of libsdl2-mixer)/src/codecs/stb_vorbis/stb_vorbis.h" "$prefix/include/velmora_test/"
 echo "$key" > "$prefix/.built"
 echo "web: libraries ready in $prefix"

@@ -25,10 +25,12 @@ int g_outstanding = 0;
 
 // Once every sound has come (or failed), the service worker caches the site for offline
 // play: its own fetches then only revalidate what the page has, and it takes no page over,
-// so a page never runs on files of two versions.
+// so a page never runs on files of two versions. At every start it looks for a new version
+// (one small request for sw.js), which then waits, whole, for the next start.
 EM_JS(void, js_register_worker, (), {
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function (e) {
-        console.warn('velmora: no offline play: ' + e.message);
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').then(function (r) { return r.update(); }).catch(function (e) {
+        if (navigator.onLine !== false) console.warn('velmora: offline play: ' + e.message);
     });
 });
 

@@ -494,6 +494,105 @@ def test_late_sounds(site, shots, profile):
         server.server_close()
 
 
+def site_version(site, out, marker, broken=None):
+    """A copy of the site as the next version would be: its page marked, the service
+    worker's list and cache name made anew; with `broken`, that file is then changed behind
+    the list's back, as in a deploy caught half way."""
+    import hashlib
+    import re
+    shutil.copytree(site, out)
+    with open(os.path.join(out, "index.html"), "a") as f:
+        f.write("<!-- %s -->\n" % marker)
+    sw_path = os.path.join(out, "sw.js")
+    with open(sw_path) as f:
+        sw = f.read()
+    digest = hashlib.sha256(open(os.path.join(out, "index.html"), "rb").read()).hexdigest()
+    sw = re.sub(r"'index.html': '[0-9a-f]{64}'", "'index.html': '%s'" % digest, sw)
+    sw = re.sub(r"(var CACHE = 'velmora-' \+ VERSION \+ '-)[0-9a-f]{12}'",
+                lambda m: m.group(1) + hashlib.sha256(marker.encode()).hexdigest()[:12] + "'", sw)
+    with open(sw_path, "w") as f:
+        f.write(sw)
+    if broken:
+        with open(os.path.join(out, broken), "a") as f:
+            f.write("/* not the file the list names */\n")
+    return out
+
+
+def test_update(site, shots, profile):
+    """A new version replaces the old one whole at the next start, and keeps the save; one
+    whose files do not match its list (a deploy half done) is never taken."""
+    work = tempfile.mkdtemp(prefix="velmora-versions-")
+    served = {"dir": site}
+
+    class Switching(web_serve.SiteHandler):
+        def translate_path(self, path):
+            self.directory = served["dir"]
+            return super().translate_path(path)
+    server = web_serve.http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), web_serve.functools.partial(Switching, directory=site))
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    # (A comment after </html> is the document's own child.)
+    page_has = lambda page, marker: page.js(
+        "return [...document.childNodes].some(n => n.nodeType === 8 && n.data.trim() === arguments[0])", marker)
+    cache_names = lambda page: sorted(page.d.execute_async_script("caches.keys().then(arguments[arguments.length - 1])"))
+    sounds = len(os.listdir(os.path.join(site, "sounds")))
+
+    def session(check):
+        d = chromium(profile, PHONE)
+        try:
+            page = Page(d, PHONE)
+            page.open(url)
+            return check(page)
+        finally:
+            d.quit()
+
+    def first(page):
+        score = play_a_turn(page)
+        page.wait(lambda: sound_state(page)["arrived"] == sounds, 30, "every sound")
+        page.d.execute_async_script("navigator.serviceWorker.ready.then(function () { arguments[0](); }"
+                                    ".bind(null, arguments[arguments.length - 1]))")
+        return score, cache_names(page)
+    try:
+        score, (v1_cache,) = session(first)
+        served["dir"] = site_version(site, os.path.join(work, "v2"), "v2")
+
+        def while_open(page):
+            # The old version goes on in this session, the new one waits beside it, whole.
+            assert not page_has(page, "v2"), "the new page in the old session"
+            page.wait(lambda: page.d.execute_async_script(
+                "var done = arguments[arguments.length - 1];"
+                "navigator.serviceWorker.getRegistration().then(function (r) { done(!!(r && r.waiting)); })"), 30,
+                "the new version to be fetched")
+            assert len(cache_names(page)) == 2, cache_names(page)
+        session(while_open)
+
+        def next_start(page):
+            assert page_has(page, "v2"), "the old page at the next start"
+            names = cache_names(page)
+            assert len(names) == 1 and names != [v1_cache], "the old version's cache stayed: %s" % names
+            assert page.dump()["save"]["score_section"].get("best_score") == score, "the update touched the save"
+            return names
+        v2_caches = session(next_start)
+
+        served["dir"] = site_version(site, os.path.join(work, "v3"), "v3", broken="page.css")
+
+        def half_deployed(page):
+            page.d.execute_async_script(
+                "var done = arguments[arguments.length - 1]; navigator.serviceWorker.getRegistration()"
+                ".then(function (r) { return r.update(); }).then(done, done);")
+            time.sleep(2)
+            assert cache_names(page) == v2_caches, "a half-done version was cached: %s" % cache_names(page)
+        session(half_deployed)
+        session(lambda page: (page_has(page, "v2") and not page_has(page, "v3")) or
+                (_ for _ in ()).throw(AssertionError("not the whole v2 after a broken deploy")))
+    finally:
+        server.shutdown()
+        server.server_close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def test_phone_page(url, shots, profile):
     """A phone with a notch: the canvas inside the safe area, the margins in the scheme's
     colour; and on touch nothing of the page's own: no zoom (by the canvas's touch-action,
@@ -587,6 +686,7 @@ def main():
     tests = [("phone app: light, installable, offline after one visit", lambda p: test_phone_app(site, a.shots, p, figures)),
              ("phone page: the safe area, no zoom, menu or selection", lambda p: test_phone_page(url, a.shots, p)),
              ("late sounds: the music waits for its file as the player left it", lambda p: test_late_sounds(site, a.shots, p)),
+             ("update: a new version whole at the next start, the save kept", lambda p: test_update(site, a.shots, p)),
              ("phone: title, a turn, a reload and a new session keep best_score", lambda p: test_phone(url, a.shots, p)),
              ("desktop: title, the mouse, Escape as the back key", lambda p: test_desktop(url, a.shots, p, fps)),
              ("sound: starts with the first tap", lambda p: test_sound_waits_for_a_tap(url, a.shots, p)),
