@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web build as a phone downloads it, beside the figures of the web build before it was
-# made light (measured on the same kind of machine, main at 2885309):
+# made light (main at 2885309, measured here with these same measures and the same server):
 #  1. the site's files, each as served and gzipped (-9), and the sums: what comes before the
 #     title's first frame and the whole site;
 #  2. the time from the navigation to the first frame over an emulated 10 Mbit/s, 40 ms link
@@ -43,9 +43,9 @@ for rel, n, g, b in sorted(rows):
     print("  %s %-34s %9d %9d" % ("*" if b else " ", rel, n, g))
 print("  before the first frame: %d bytes, %d gzipped (%.2f MB; the goal 1.5 MB)" % (bb, bg, bg / 1e6))
 print("  the whole site:         %d bytes, %d gzipped (%.2f MB; the goal 2.0 MB)" % (tb, tg, tg / 1e6))
-print("  before:                 8.2 MB as served, 5.4 MB gzipped before the title (velmora.wasm 7.1 MB)")
+print("  before:                 8175209 bytes, 5389582 gzipped, all of it before the title (velmora.wasm 7.1 MB)")
 ms = statistics.median(r["first_frame_ms"] for r in runs)
-print("== first frame over 10 Mbit/s, 40 ms: median %.0f ms of %s (the goal 2500 ms; before: 5200 ms)"
+print("== first frame over 10 Mbit/s, 40 ms: median %.0f ms of %s (the goal 2500 ms; before: 4771 ms)"
       % (ms, ", ".join("%.0f" % r["first_frame_ms"] for r in runs)))
 print("   on the wire: %d bytes before it, %d in all (median)" % (
     statistics.median(r["before"] for r in runs), statistics.median(r["total"] for r in runs)))
@@ -86,8 +86,8 @@ for f in all_runs:
 m = all_runs[1]
 print("  median run: performance %.2f, accessibility %.2f, best practices %.2f, SEO %.2f; speed index %.1f s,"
       " interactive %.1f s, %.0f KiB" % m)
-print("  before:     performance 0.78-0.89, accessibility 0.79, best practices 0.96, SEO 0.90; speed index 12 s,"
-      " interactive 28 s, 5249 KiB")
+print("  before:     performance 0.75-0.86, accessibility 0.79, best practices 0.96, SEO 0.90; speed index 9.4-11.7 s,"
+      " interactive 28.1 s, 5249 KiB")
 print("  the goals:  performance >= 0.95, the other three 1.00")
 for r in runs[:1]:
     for cat in ("accessibility", "best-practices", "seo", "performance"):
