@@ -51,10 +51,10 @@ inline std::string num(double v) {
 class FieldWriter : public FieldVisitor {
 public:
     std::string out;
-    void field(const char* name, double& v) override { add(name, num(v)); }
-    void field(const char* name, int& v) override { add(name, num(v)); }
+    void field(const char* name, double& v, const NumberRange&) override { add(name, num(v)); }
+    void field(const char* name, int& v, const NumberRange&) override { add(name, num(v)); }
     void field(const char* name, std::string& v) override { add(name, str(v)); }
-    void array(const char* name, double* v, int n, const std::vector<int>& holes) override {
+    void array(const char* name, double* v, int n, const std::vector<int>& holes, const NumberRange&) override {
         std::string a = "[";
         for (int i = 0; i < n; ++i) {
             bool hole = false;

@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
         static const char* const usage =
             "usage: velmora [--headless] [--script FILE] [--save-dir DIR] [--device desktop|android|ios]\n"
             "               [--display WxH] [--dump FILE] [--record FILE] [--export-assets DIR]\n"
-            "       velmora --version\n";
+            "               [--no-vsync] [--frames N] [--input-log FILE] [--pacing-log FILE]\n"
+            "       velmora --version\n"
+            "       velmora --help\n";
         if (err.empty()) {   // --help
             std::cout << usage;
             return std::cout.flush() ? 0 : 1;

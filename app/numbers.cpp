@@ -13,6 +13,21 @@ std::optional<double> read_number(std::string_view text, const NumberRange& rang
     return v;
 }
 
+bool display_size(std::string_view text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const std::string_view sw = text.substr(0, x), sh = text.substr(x + 1);
+    const auto digits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(sw) || !digits(sh)) return false;
+    const auto vw = read_number(sw, kDisplaySide), vh = read_number(sh, kDisplaySide);
+    if (!vw || !vh) return false;
+    w = static_cast<int>(*vw);
+    h = static_cast<int>(*vh);
+    return true;
+}
+
 std::string describe(const NumberRange& range) {
     std::string out = range.whole ? "a whole number" : "a number";
     if (range.lo == -DBL_MAX && range.hi == DBL_MAX) return out;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,11 @@ std::string format_datetime_line(double dt) {
     return b;
 }
 
+// SIGTERM or SIGINT, once one has come; the headless run stops at its next frame. (The
+// window hears them from SDL, as a request to close.)
+volatile std::sig_atomic_t stop_requested = 0;
+extern "C" void request_stop(int sig) { stop_requested = sig; }
+
 // Runs the game headless: nothing is shown or heard, frames run as fast as they can.
 class HeadlessHost : public Host {
 public:
@@ -80,10 +86,12 @@ public:
     void start_game() override { if (!started_) { started_ = true; game_->start(); } }
     ScriptedServices& scripted() override { return services_; }
     bool frame() override {
+        if (stop_requested) return false;
         game_->frame();
         audio_.tick(kFrameSeconds);
         return true;
     }
+    int stop_signal() const override { return stop_requested; }
     bool screenshot(const std::string& path) override {
         return write_screenshot(game_->draw.list(), metrics_, game_->display_w, game_->display_h, path);
     }
@@ -110,15 +118,7 @@ public:
         game_ = std::make_unique<Game>(p, o.save_dir);
         if (scripted) game_->on_quit = [this] { game_->record_event("quit"); };
         else game_->on_quit = [this] { open_ = false; };
-        if (!o.record.empty()) {
-            record_.open(o.record, std::ios::trunc);
-            // The recording pins the seed and the clock so that a replay draws the same numbers.
-            const auto seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
-            game_->pin_seed(seed);
-            const double now = game_->now();
-            game_->set_now(now);
-            record_ << "# recorded by velmora --record\nseed " << seed << "\n" << format_datetime_line(now) << "\n";
-        }
+        if (!o.record.empty()) record_.open(o.record, std::ios::trunc);
         vsync_ = !o.no_vsync;
         max_frames_ = o.max_frames;
         if (!o.input_log.empty()) input_log_.open(o.input_log, std::ios::trunc);
@@ -129,9 +129,19 @@ public:
     }
     bool open(const Options& o, std::string& err) {
         if (!window_.open(metrics_, o.display_w, o.display_h, vsync_, err)) return false;
-        desktop_.set_window(window_.sdl_window());
         game_->display_w = window_.width();
         game_->display_h = window_.height();
+        if (record_.is_open()) {
+            // The recording names the display and the device the canvas rule saw, and pins the
+            // seed and the clock, so that a replay lays out, draws and dates as this play did.
+            const auto seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
+            game_->pin_seed(seed);
+            const double now = game_->now();
+            game_->set_now(now);
+            record_ << "# recorded by velmora --record\ndisplay " << game_->display_w << "x" << game_->display_h
+                    << "\ndevice " << device_name(game_->device) << "\nseed " << seed << "\n"
+                    << format_datetime_line(now) << "\n";
+        }
         return true;
     }
     Game& game() override { return *game_; }
@@ -144,6 +154,7 @@ public:
         present();
         return open_;
     }
+    void set_display(int, int) override {}   // the window opened at the recording's size
     bool screenshot(const std::string& path) override { return window_.screenshot(game_->draw.list(), path); }
     bool draw_trace(const std::string& path) override {
         return write_draw_trace(game_->draw.list(), metrics_, window_.width(), window_.height(), path);
@@ -213,11 +224,17 @@ private:
                 game_->queue(e);
                 recordEvent(e);
             }
-            if (input_log_.is_open() && e.type == InputEvent::Type::Press)
+            if (input_log_.is_open() && is_press(e))
                 input_log_ << "press at " << e.time_ms << " ms, read at " << SDL_GetTicks()
                            << " ms; on screen: frame " << (frames_ - 1) << " with the bar at "
                            << shown_percentage_ << "\n";
         }
+    }
+    // A press of the pointer, or of a key or gamepad button that presses the focus.
+    static bool is_press(const InputEvent& e) {
+        using T = InputEvent::Type;
+        return e.type == T::Press || (e.type == T::KeyDown && (e.key == Key::space || e.key == Key::enter)) ||
+               (e.type == T::PadDown && e.pad == PadButton::a);
     }
     void step() {
         game_->display_w = window_.width();
@@ -259,14 +276,16 @@ private:
         if (frames_ > last_record_frame_) record_ << "frames " << (frames_ - last_record_frame_) << "\n";
         last_record_frame_ = frames_;
         using T = InputEvent::Type;
-        static const char* keys[] = {"backspace", "escape", "left", "right", "space", "enter"};
         switch (e.type) {
         case T::Press: record_ << "press " << e.x << " " << e.y << "\n"; break;
         case T::Release: record_ << "release " << e.x << " " << e.y << "\n"; break;
         case T::Move: record_ << "move " << e.x << " " << e.y << "\n"; break;
         case T::SecondaryRelease: record_ << "secondary-release " << e.x << " " << e.y << "\n"; break;
-        case T::KeyDown: record_ << "keydown " << keys[static_cast<int>(e.key)] << "\n"; break;
-        case T::KeyUp: record_ << "keyup " << keys[static_cast<int>(e.key)] << "\n"; break;
+        case T::KeyDown: record_ << "keydown " << key_name(e.key) << "\n"; break;
+        case T::KeyUp: record_ << "keyup " << key_name(e.key) << "\n"; break;
+        case T::PadDown: record_ << "paddown " << pad_button_name(e.pad) << "\n"; break;
+        case T::PadUp: record_ << "padup " << pad_button_name(e.pad) << "\n"; break;
+        case T::PadRemoved: record_ << "pad-removed\n"; break;
         case T::Pause: record_ << "pause\n"; break;
         }
     }
@@ -294,15 +313,19 @@ private:
     double shown_percentage_ = 0;
 };
 
-int run_script(Host& host, const Options& o) {
-    std::vector<std::string> lines;
+bool read_script(const Options& o, std::vector<std::string>& lines) {
     std::string why;
-    if (!ScriptRunner::read_file(o.script, lines, why)) {
-        std::cerr << printable("script line 0: " + o.script + ": cannot read the script: " + why) << std::endl;
-        return 2;
-    }
+    if (ScriptRunner::read_file(o.script, lines, why)) return true;
+    std::cerr << printable("script line 0: " + o.script + ": cannot read the script: " + why) << std::endl;
+    return false;
+}
+
+// `given`: the options as the command line gave them, before a recording's display sized
+// the window.
+int run_script(Host& host, const Options& o, const Options& given, const std::vector<std::string>& lines) {
     if (!o.dump.empty()) std::ofstream(o.dump, std::ios::trunc);
     ScriptRunner runner(host, o.dump);
+    runner.given(given.display_w, given.display_h, given.device);
     return runner.run(lines, std::cerr);
 }
 
@@ -326,6 +349,9 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) { err = a + " needs a value"; return false; }
             out = argv[++i];
+            // An empty value (an unset variable in a script) is no folder, file or number, and
+            // never stands for the default.
+            if (out.empty()) { err = a + " needs a value, found an empty one"; return false; }
             return true;
         };
         if (a == "--headless") o.headless = true;
@@ -347,15 +373,13 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
         } else if (a == "--display") {
             std::string s;
             if (!value(s)) return false;
-            const size_t x = s.find('x');
-            const auto w = read_number(s.substr(0, x), kDisplaySide);
-            const auto h = x == std::string::npos ? std::nullopt : read_number(s.substr(x + 1), kDisplaySide);
-            if (!w || !h) {
+            int w = 0, h = 0;
+            if (!display_size(s, w, h)) {
                 err = "--display takes WxH, each side " + describe(kDisplaySide) + ", for example 720x1280; found " + s;
                 return false;
             }
-            o.display_w = static_cast<int>(*w);
-            o.display_h = static_cast<int>(*h);
+            o.display_w = w;
+            o.display_h = h;
         } else if (a == "--frames") {
             std::string s;
             if (!value(s)) return false;
@@ -373,6 +397,11 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
             err = "unknown option " + a;
             return false;
         }
+    }
+    // A headless run with nothing to run would go on for ever, unseen.
+    if (o.headless && o.script.empty() && o.max_frames < 0 && o.export_assets.empty() && !o.version) {
+        err = "--headless needs --script FILE or --frames N";
+        return false;
     }
     return true;
 }
@@ -399,6 +428,15 @@ int run(const Options& opts) {
         std::cerr << printable(std::string("velmora: ") + SDL_GetError()) << std::endl;
         return 3;
     }
+    // A script is read once (it may be a pipe), before a window opens: a recording's display
+    // is the window's size.
+    std::vector<std::string> lines;
+    if (!o.script.empty() && !read_script(o, lines)) {
+        SDL_Quit();
+        return 2;
+    }
+    const Options given = o;
+    if (!o.headless && !o.script.empty()) ScriptRunner::leading_display(lines, o.display_w, o.display_h);
     int rc = 0;
     {
         TtfMetrics metrics;
@@ -407,11 +445,23 @@ int run(const Options& opts) {
             return 3;
         }
         if (o.headless) {
+            // In place of SDL's own handlers, which only post a request to close that no
+            // window is there to read.
+            std::signal(SIGTERM, request_stop);
+            std::signal(SIGINT, request_stop);
             HeadlessHost host(o, metrics);
             configure(host.game(), o, true);
-            if (!o.script.empty()) rc = run_script(host, o);
-            else host.start_game();
-            if (o.script.empty()) for (long f = 0; o.max_frames < 0 || f < o.max_frames; ++f) host.frame();
+            if (!o.script.empty()) {
+                rc = run_script(host, o, given, lines);
+            } else {
+                host.start_game();
+                for (long f = 0; o.max_frames < 0 || f < o.max_frames; ++f)
+                    if (!host.frame()) break;
+                if (const int sig = host.stop_signal()) {
+                    std::cerr << "velmora: stopped by " << (sig == SIGINT ? "SIGINT" : "SIGTERM") << std::endl;
+                    rc = 128 + sig;
+                }
+            }
         } else {
             WindowHost host(o, metrics, !o.script.empty());
             configure(host.game(), o, false);
@@ -421,7 +471,7 @@ int run(const Options& opts) {
                 return 3;
             }
             if (!o.script.empty()) {
-                rc = run_script(host, o);
+                rc = run_script(host, o, given, lines);
             } else {
                 host.start_game();
                 host.play(o.max_frames);

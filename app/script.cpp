@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -89,16 +90,6 @@ void split_index(const std::string& tok, std::string& name, int& index) {
         name = tok.substr(0, b);
         index = static_cast<int>(number_arg(tok.substr(b + 1, tok.size() - b - 2), kCount, "the index in " + tok));
     }
-}
-
-bool key_by_name(const std::string& s, Key& k) {
-    static const std::map<std::string, Key> keys = {{"backspace", Key::backspace}, {"escape", Key::escape},
-                                                    {"left", Key::left}, {"right", Key::right},
-                                                    {"space", Key::space}, {"enter", Key::enter}};
-    auto it = keys.find(s);
-    if (it == keys.end()) return false;
-    k = it->second;
-    return true;
 }
 
 // The parts of "2026-12-22" or "13:05:30" between `sep`, each of digits only.
@@ -188,7 +179,10 @@ bool ScriptRunner::read_file(const std::string& path, std::vector<std::string>& 
 }
 
 void ScriptRunner::run_frame() {
-    host_.frame();
+    if (!host_.frame() && host_.stop_signal() != 0) {
+        const int sig = host_.stop_signal();
+        fail(128 + sig, std::string("stopped by ") + (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"));
+    }
     ++frames_run_;
 }
 
@@ -208,6 +202,19 @@ public:
             return t[i++];
         };
         if (w == "room") { v.t = Value::T::Str; v.s = room_name(g_.room()); return v; }
+        if (w == "focus") {
+            // focus: the focused element's kind; focus index, focus shown: its index among
+            // its kind, and whether its frame is drawn.
+            const Element* f = g_.focus();
+            const bool index = i < t.size() && t[i] == "index", shown = i < t.size() && t[i] == "shown";
+            if (index || shown) ++i;
+            if (shown) { v.t = Value::T::Num; v.n = f && g_.focus_shown() ? 1 : 0; return v; }
+            if (!f) return v;
+            if (index) { v.t = Value::T::Num; v.n = g_.focus_index(); return v; }
+            v.t = Value::T::Str;
+            v.s = f->kind();
+            return v;
+        }
         if (w == "frame") { v.t = Value::T::Num; v.n = static_cast<double>(frames_); return v; }
         if (w == "count") { v.t = Value::T::Num; v.n = g_.count_kind(need("kind")); return v; }
         if (w == "save") {
@@ -387,15 +394,41 @@ struct ScriptRunner::Line {
     void key(bool down, bool up, bool run_frames) const {
         words(1, 1);
         Key k;
-        if (!key_by_name(t[1], k)) fail(2, "unknown key " + t[1]);
+        if (!key_by_name(t[1].c_str(), k)) fail(2, "unknown key " + t[1]);
         if (down) g.queue({InputEvent::Type::KeyDown, 0, 0, k});
         if (run_frames) frame();
         if (up) g.queue({InputEvent::Type::KeyUp, 0, 0, k});
         if (run_frames) frame();
     }
+    void pad(bool down, bool up, bool run_frames) const {
+        words(1, 1);
+        PadButton b;
+        if (!pad_button_by_name(t[1].c_str(), b)) fail(2, "unknown gamepad button " + t[1]);
+        if (down) g.queue({InputEvent::Type::PadDown, 0, 0, Key::space, b});
+        if (run_frames) frame();
+        if (up) g.queue({InputEvent::Type::PadUp, 0, 0, Key::space, b});
+        if (run_frames) frame();
+    }
     std::string dump() const { return runner.dump_json(); }
     const std::string& dump_path() const { return runner.dump_path_; }
+    // A word that sets up the game before it starts: after that, it is an error.
+    void before_start() const {
+        if (runner.started_) fail(2, word() + " comes before the game starts, among the script's first lines");
+    }
+    void notice(const std::string& what) const { runner.notice(what); }
+    int given_w() const { return runner.given_w_; }
+    int given_h() const { return runner.given_h_; }
+    const std::string& given_device() const { return runner.given_device_; }
 };
+
+void Host::set_display(int w, int h) {
+    game().display_w = w;
+    game().display_h = h;
+}
+
+void ScriptRunner::notice(const std::string& what) {
+    if (err_) *err_ << printable("script line " + std::to_string(line_) + ": " + what) << std::endl;
+}
 
 namespace {
 
@@ -459,6 +492,15 @@ void key(Line& l) { l.key(true, true, true); }
 void keydown(Line& l) { l.key(true, false, false); }
 void keyup(Line& l) { l.key(false, true, false); }
 
+void pad(Line& l) { l.pad(true, true, true); }
+void paddown(Line& l) { l.pad(true, false, false); }
+void padup(Line& l) { l.pad(false, true, false); }
+
+void pad_removed(Line& l) {
+    l.words(0, 0);
+    l.g.queue({Type::PadRemoved});
+}
+
 void secondary_release(Line& l) {
     l.words(2, 2);
     l.g.queue({Type::SecondaryRelease, l.number(1, kCoordinate, "x"), l.number(2, kCoordinate, "y")});
@@ -510,13 +552,41 @@ void set(Line& l) {
         l.g.st.visit(*field);
     }
     if (field->kind == FieldAccess::Kind::None || field->hole) fail(2, "unknown name " + target);
+    // A number within the range its kind can hold, named with the field when it is not.
     if (field->kind == FieldAccess::Kind::Text) field->set_text(unquote(l.t[2]));
-    else field->set_number(l.number(2, field->whole() ? kAnyInt : kAnyNumber, "value"));
+    else field->set_number(number_arg(l.t[2], field->range(), target));
 }
 
 void store(Line& l) {
     l.words(3, 3);
     l.g.save().write(l.t[1], l.t[2], l.number(3, kAnyNumber, "value"));
+}
+
+// What a recording was made with: the display the canvas rule saw and the kind of device.
+// The recording's own are used; one given on the command line as well is said and left.
+void display(Line& l) {
+    l.words(1, 1);
+    l.before_start();
+    int w = 0, h = 0;
+    if (!display_size(l.t[1], w, h))
+        fail(2, "display takes WxH, each side " + describe(kDisplaySide) + ", for example 720x1280; found " + l.t[1]);
+    if (l.given_w() > 0 && (l.given_w() != w || l.given_h() != h))
+        l.notice("display " + l.t[1] + ": the recording's display, used in place of --display " +
+                 std::to_string(l.given_w()) + "x" + std::to_string(l.given_h()));
+    l.host().set_display(w, h);
+}
+
+void device(Line& l) {
+    l.words(1, 1);
+    l.before_start();
+    static const std::map<std::string, DeviceKind, std::less<>> kinds = {
+        {"desktop", DeviceKind::desktop}, {"android", DeviceKind::android}, {"ios", DeviceKind::ios},
+        {"linux", DeviceKind::linux_desktop}};
+    const auto kind = kinds.find(l.t[1]);
+    if (kind == kinds.end()) fail(2, "device takes desktop, android, ios or linux; found " + l.t[1]);
+    if (!l.given_device().empty() && l.given_device() != l.t[1])
+        l.notice("device " + l.t[1] + ": the recording's device, used in place of --device " + l.given_device());
+    l.g.device = kind->second;
 }
 
 void go_to(Line& l) {
@@ -575,14 +645,28 @@ const std::map<std::string, void (*)(Line&), std::less<>> kWords = {
     {"frames", frames},   {"press", press},     {"release", release},
     {"move", move},       {"tap", tap},         {"drag", drag},
     {"key", key},         {"keydown", keydown}, {"keyup", keyup},
+    {"pad", pad},         {"paddown", paddown}, {"padup", padup},
+    {"pad-removed", pad_removed},
     {"secondary-release", secondary_release},   {"pause", pause},
     {"until", until},     {"expect", expect},   {"set", set},
     {"store", store},     {"goto", go_to},      {"service", service},
     {"network", network}, {"signed-in", signed_in}, {"answer", answer},
     {"share", share},     {"dump", dump},       {"screenshot", screenshot},
-    {"drawlist", drawlist},
+    {"drawlist", drawlist}, {"display", display},   {"device", device},
 };
 
+} // namespace
+
+namespace {
+// A line before the game starts: a comment, a blank line, or a word that sets up the game's
+// first screen (its seed, its date-time, the device's facilities, what a recording was made with).
+bool setup_line(const std::string& text) {
+    static const std::set<std::string, std::less<>> kSetupWords = {"seed",      "now",     "wait",   "service",
+                                                                   "network",   "signed-in", "display", "device"};
+    std::string first;
+    std::istringstream(text) >> first;
+    return first.empty() || first[0] == '#' || kSetupWords.count(first) > 0;
+}
 } // namespace
 
 void ScriptRunner::line(const std::string& text) {
@@ -602,21 +686,15 @@ void ScriptRunner::line(const std::string& text) {
 }
 
 int ScriptRunner::run(const std::vector<std::string>& lines, std::ostream& err) {
-    // The game starts at the first line that is not a seed, a date-time or a word of the
-    // device's facilities, so that a script that begins with them has the very first screen
-    // seeded, dated and connected as it says.
-    static const std::set<std::string, std::less<>> kSetupWords = {"seed", "now", "wait", "service", "network",
-                                                                   "signed-in"};
-    bool started = false;
+    // The game starts at the first line that is not a seed, a date-time, a word of the
+    // device's facilities or of what a recording was made with, so that a script that begins
+    // with them has the very first screen seeded, dated, connected and sized as it says.
+    err_ = &err;
     for (size_t n = 0; n < lines.size(); ++n) {
-        if (!started) {
-            std::string first;
-            std::istringstream(lines[n]) >> first;
-            const bool setup = first.empty() || first[0] == '#' || kSetupWords.count(first) > 0;
-            if (!setup) {
-                host_.start_game();
-                started = true;
-            }
+        line_ = n + 1;
+        if (!started_ && !setup_line(lines[n])) {
+            host_.start_game();
+            started_ = true;
         }
         try {
             line(lines[n]);
@@ -628,14 +706,32 @@ int ScriptRunner::run(const std::vector<std::string>& lines, std::ostream& err) 
             return e.code;
         }
     }
-    if (!started) host_.start_game();
+    if (!started_) host_.start_game();
+    started_ = true;
     return 0;
+}
+
+bool ScriptRunner::leading_display(const std::vector<std::string>& lines, int& w, int& h) {
+    for (const std::string& text : lines) {
+        if (!setup_line(text)) return false;
+        std::istringstream words(text);
+        std::string word, size, more;
+        words >> word >> size;
+        if (word == "display" && !(words >> more) && display_size(size, w, h)) return true;
+    }
+    return false;
 }
 
 std::string ScriptRunner::dump_json() {
     Game& g = host_.game();
     std::string o = "{\"frame\": " + std::to_string(frames_run_) + ", \"room\": " + json::str(room_name(g.room())) +
                     ", \"view_width\": " + json::num(g.st.view_width);
+    // The focus of the keyboard and the gamepad: its element, and whether its frame is drawn.
+    if (const Element* f = g.focus())
+        o += ", \"focus\": {\"kind\": " + json::str(f->kind()) + ", \"index\": " + std::to_string(g.focus_index()) +
+             ", \"shown\": " + (g.focus_shown() ? "true" : "false") + "}";
+    else
+        o += ", \"focus\": null";
     json::FieldWriter globals;
     g.st.visit(globals);
     o += ", \"globals\": {" + globals.out + "}";

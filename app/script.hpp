@@ -24,6 +24,17 @@ public:
 
     std::string dump_json();
 
+    // What the command line gave of what a recording names (0 and "" for nothing given): a
+    // script's own `display` and `device` are used in their place, and say so.
+    void given(int display_w, int display_h, std::string device) {
+        given_w_ = display_w;
+        given_h_ = display_h;
+        given_device_ = std::move(device);
+    }
+    // The display of a script's leading `display WxH` line, if it has one (a window opens at
+    // that size before the script runs).
+    static bool leading_display(const std::vector<std::string>& lines, int& w, int& h);
+
     struct Line;   // one line being run, as its words' handlers see it
 
 private:
@@ -32,8 +43,16 @@ private:
     bool condition(const std::vector<std::string>& toks, size_t from, std::string& found);
     void run_frame();
 
+    // A line that holds but has something to say (one line on the error stream).
+    void notice(const std::string& what);
+
     Host& host_;
     std::string dump_path_;
+    std::ostream* err_ = nullptr;
+    size_t line_ = 0;
+    bool started_ = false;
+    int given_w_ = 0, given_h_ = 0;
+    std::string given_device_;
     long sounds_at_dump_ = 0;
     long events_at_dump_ = 0;
     long frames_run_ = 0;

@@ -331,8 +331,9 @@ void boss_throws_diamonds(boss& b) {
     GameState& st = g.st;
     if (st.selected_mission != st.current_mission) return;   // beaten before: no gems again
     const int reward = boss_reward(b.entry);
-    if (!g.save().write("score_section", "hard_currency", st.hard_currency + reward)) return;
-    st.hard_currency += reward;
+    const double gems = std::min(kMaxGems, st.hard_currency + reward);   // as many as a save holds
+    if (!g.save().write("score_section", "hard_currency", gems)) return;
+    st.hard_currency = gems;
     const double x = b.drawn_x(), y = b.drawn_y();
     emit_particle(g, 1, x, y);
     emit_particle(g, 3, x, y);

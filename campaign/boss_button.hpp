@@ -9,6 +9,7 @@ class boss_button : public button_parent {
 public:
     boss_button() { caption = "STRIKE"; }
     const char* kind() const override { return "boss_button"; }
+    int focus_rank() const override { return 1; }   // the screen's first focus
     void on_update() override;
     void on_press() override;
     void on_release() override {}

@@ -81,6 +81,7 @@ void campaign_button::action() {
         s.write("score_section", "hard_currency", st.hard_currency - kPrice);
         if (!s.close()) {
             game.play("short_denial");
+            game.refused_by_save();   // not a lack of gems
             return;
         }
         st.hard_currency -= kPrice;

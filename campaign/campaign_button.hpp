@@ -23,7 +23,7 @@ public:
     void fields(FieldVisitor& v) override {
         ButtonBase::fields(v);
         v.field("blinking", blinking);
-        v.field("blinking_delay", blinking_delay);
+        v.field("blinking_delay", blinking_delay, field_range::frames);
     }
 
     double blinking_delay = 5;   // frames between two steps of the blinking

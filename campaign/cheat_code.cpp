@@ -17,6 +17,8 @@ void cheatcode_level_minus(Game& g) {
     g.save().write("score_section", "current_mission", st.current_mission);
 }
 
+bool developer_keys(const Game& g) { return g.settings.get("DEVELOPER_KEYS") == "1"; }
+
 void cheat_code::on_key_press(Key k) {
     if (k == Key::right) cheatcode_level_plus(g());
     else if (k == Key::left) cheatcode_level_minus(g());

@@ -39,7 +39,7 @@ void cutscene::fields(FieldVisitor& v) {
     v.field("briefing", briefing);
     v.field("boss_name", boss_name);
     v.field("boss_show", boss_show);
-    v.field("mission_number", mission_number);
+    v.field("mission_number", mission_number, field_range::whole(0, kMissionCount - 1));
 }
 
 void cutscene::on_create() {
@@ -135,7 +135,7 @@ void cutscene::on_back_key() {
 }
 
 void cutscene::draw_boss(double alpha) {
-    const int sel = static_cast<int>(mission_number);
+    const int sel = clamp_mission(mission_number);
     if (sel <= 3) return;   // the first story comes before any boss
     // The boss beaten just before this story, in its second pose, leaning back.
     const int frame = (sel / 11) * 2 - 1;

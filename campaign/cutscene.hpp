@@ -17,6 +17,8 @@ public:
     static constexpr double kLeaving = 3;   // the back key: the map starts again
 
     const char* kind() const override { return "cutscene"; }
+    // A boss's intro takes no press, and so no focus.
+    bool focusable() const override { return !boss_intro(); }
     void on_create() override;
     void on_update() override;
     void on_timer(int n) override;

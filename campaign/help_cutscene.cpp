@@ -13,8 +13,10 @@ void help_cutscene::fields(FieldVisitor& v) {
 }
 
 void help_cutscene::on_create() {
-    // It reads the clock itself, so the lives may come back as it opens.
+    // It reads the clock itself, so the lives may come back as it opens: then there is
+    // nothing to wait for, and it closes at once, before it is ever drawn.
     compare_time_data(g(), clock);
+    if (g().st.current_lives > 0) destroy();
 }
 
 std::string help_cutscene::text() const {

@@ -7,7 +7,8 @@
 namespace vel {
 
 // The wait for lives, over the campaign map after a refill the player could not pay for: how
-// long until the lives come back, or how many gems to earn. A tap or the back key closes it.
+// long until the lives come back, or how many gems to earn. A tap or the back key closes it;
+// the lives coming back as it opens close it at once.
 class help_cutscene : public campaign_overlay {
 public:
     const char* kind() const override { return "help_cutscene"; }

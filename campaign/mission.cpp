@@ -33,7 +33,7 @@ void mission::on_update() {
     scroll_chain();
     if (dead()) return;
     grow_chain();
-    const int n = static_cast<int>(mission_number);
+    const int n = clamp_mission(mission_number);
     if (n % 2 == 1) type = 1;
     y = type == 1 ? kUpperY : kLowerY;
     // Far off the screen the box goes, and the chain's range with it.
@@ -87,11 +87,11 @@ void mission::grow_chain() {
     GameState& st = game.st;
     if (mission_number == st.min_mission && x > 0 && mission_number > 0) {
         st.min_mission -= 1;
-        create_mission_box(game, static_cast<int>(st.min_mission), x - st.mission_length);
+        create_mission_box(game, clamp_mission(st.min_mission), x - st.mission_length);
     }
     if (mission_number == st.max_mission && x < st.view_width && mission_number < st.current_mission) {
         st.max_mission += 1;
-        create_mission_box(game, static_cast<int>(st.max_mission), x + st.mission_length);
+        create_mission_box(game, clamp_mission(st.max_mission), x + st.mission_length);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/element.hpp"
+#include "engine/state.hpp"
 
 namespace vel {
 
@@ -17,7 +18,7 @@ public:
     void on_update() override;
     void on_draw() override;
     void fields(FieldVisitor& v) override {
-        v.field("mission_number", mission_number);
+        v.field("mission_number", mission_number, field_range::whole(0, kMissionCount - 1));
         v.field("type", type);
     }
 

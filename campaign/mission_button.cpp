@@ -107,6 +107,7 @@ void mission_button::refill() {
     s.write("score_section", "hard_currency", st.hard_currency - price);
     if (!s.close()) {
         game.play("short_denial");
+        game.refused_by_save();   // not a lack of gems
         return;
     }
     st.current_lives = kMaxLives;

@@ -11,6 +11,9 @@ namespace vel {
 class mission_button : public ButtonBase {
 public:
     const char* kind() const override { return "mission_button"; }
+    int focus_rank() const override { return 1; }   // the screen's first focus
+    // Not on a locked entry, where it is not drawn.
+    bool focusable() const override { return ButtonBase::focusable() && g().st.mission_allowance == 1; }
     void on_create() override;
     void on_update() override;
     void on_timer(int n) override;

@@ -1,11 +1,14 @@
 #include "campaign/mission_room_controller.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include "campaign/cheat_code.hpp"
 #include "campaign/cutscene.hpp"
 #include "campaign/map_texts.hpp"
 #include "campaign/mission.hpp"
+#include "campaign/left_boarder.hpp"
 #include "campaign/mission_button.hpp"
+#include "campaign/right_boarder.hpp"
 #include "campaign/table/missions.hpp"
 #include "campaign/ultimate_cutscene.hpp"
 #include "campaign/zone_sign.hpp"
@@ -20,6 +23,8 @@ namespace vel {
 namespace {
 // The gem count's line at the top right, the line on which a refill's price arrives.
 constexpr double kGemsY = 20;
+// The keys move the chain as fast as a drag can.
+constexpr double kMaxKeyScroll = 50;
 }
 
 double needed_score_for(int n) { return static_cast<double>((n - 1) / 11 * 10); }
@@ -36,6 +41,7 @@ void mission_room_controller::fields(FieldVisitor& v) {
     v.field("lives0", lives0);
     v.field("needed_score", needed_score);
     v.field("dragging", dragging);
+    v.field("selection_target", selection_target);
     v.field("title_box_boarder", title_box_boarder);
     v.field("title_box_y", title_box_y);
     v.field("briefing_gap", briefing_gap);
@@ -58,17 +64,18 @@ void mission_room_controller::build() {
     lives0 = st.current_lives;
     mouse_position = mouse_initial_position = 0;
     dragging = 0;
+    selection_target = -1;
     // The selection in the middle, its predecessors to the left as far as the screen shows.
     const double mid = st.view_width / 2;
     for (int i = 0; mid + 300 - st.mission_length * i > 0; ++i) {
-        const int n = static_cast<int>(st.selected_mission) - i;
+        const int n = clamp_mission(st.selected_mission) - i;
         if (n < 0) break;
         create_mission_box(game, n, mid - st.mission_length * i);
         st.min_mission = n;
     }
     if (!game.exists<mission_button>()) game.create<mission_button>(0, 0);
     if (!game.exists<instant_restart_button>()) game.create<instant_restart_button>(0, 0);
-    if (!game.exists<cheat_code>()) game.create<cheat_code>(0, 0);
+    if (!game.exists<cheat_code>() && developer_keys(game)) game.create<cheat_code>(0, 0);
     st.bar_type = bar_style_on(st.pallete, st.bar_type);
     // A story reached as the progress (the boss before it beaten) is told at once, under a
     // veil that thins.
@@ -100,6 +107,7 @@ void mission_room_controller::on_press_anywhere() {
     // that closes the wait for lives does not also drag the chain beneath it.
     if (g().exists<campaign_overlay>() || py <= kDragTop || py >= kDragBottom) return;
     dragging = 1;
+    selection_target = -1;   // the finger takes the chain from the keys
     current_progress = 0;
     mouse_position = mouse_initial_position = g().pointer_x();
 }
@@ -114,6 +122,38 @@ void mission_room_controller::on_hold_anywhere() {
         current_progress += mouse_position - mouse_initial_position;
         mouse_initial_position = mouse_position;
     }
+}
+
+bool mission_room_controller::on_nav(Nav n) {
+    const bool back = n == Nav::left || n == Nav::shoulder_left;
+    if (!back && n != Nav::right && n != Nav::shoulder_right) return false;
+    // One box on from where the chain is going, never before the first entry nor past the
+    // progress.
+    const GameState& st = g().st;
+    const double from = selection_target >= 0 ? selection_target : st.selected_mission;
+    const double to = from + (back ? -1 : 1);
+    if (to >= 0 && to <= st.current_mission) selection_target = to;
+    return true;
+}
+
+void mission_room_controller::on_update() {
+    if (selection_target < 0) return;
+    // As a drag would, by at most a drag's 50 a frame, until the target's box stands in the
+    // middle. The boxes stand one box length apart, so any of them tells where it is.
+    Game& game = g();
+    const GameState& st = game.st;
+    const mission* box = game.find<mission>();
+    if (!box || game.exists<campaign_overlay>()) {
+        selection_target = -1;
+        return;
+    }
+    const double target_x = box->x + (selection_target - box->mission_number) * st.mission_length;
+    const double left = st.view_width / 2 - target_x;
+    if (std::abs(left) < 1e-6 || (left > 0 && game.exists<left_boarder>()) || (left < 0 && game.exists<right_boarder>())) {
+        selection_target = -1;   // there, or the chain can go no further that way
+        return;
+    }
+    current_progress += std::clamp(left, -kMaxKeyScroll, kMaxKeyScroll);
 }
 
 void mission_room_controller::on_draw() {

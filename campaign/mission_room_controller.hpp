@@ -13,6 +13,9 @@ public:
     const char* kind() const override { return "mission_room_controller"; }
     int depth() const override { return kDepthBackground; }
     void on_create() override { build(); }
+    void on_update() override;
+    // Left and Right (the d-pad, the shoulder buttons) move the selection one box.
+    bool on_nav(Nav n) override;
     void on_room_end() override;
     void on_press_anywhere() override;
     void on_hold_anywhere() override;
@@ -35,6 +38,7 @@ public:
     double lives0 = 0;             // lives when the map was built
     double needed_score = 0;       // the classic best score that opens the selection
     double dragging = 0;           // 1 while a press that began in the band is held
+    double selection_target = -1;  // the entry a key moves the chain to; -1 none
     double title_box_boarder = 5, title_box_y = -20;
     double briefing_gap = 84, briefing_y = 716, briefing_underline_y = 780;
     double vertical_line_length = 270;

@@ -19,7 +19,7 @@ void ultimate_cutscene::on_update() {
         text.mode = Fade::kRest;
     } else if (text.mode == Fade::kOut && text.fall()) {
         // The next story's text.
-        int n = static_cast<int>(cutscenes_count) + 1;
+        int n = clamp_mission(cutscenes_count) + 1;
         while (n < kLastStory && !is_story_entry(n)) ++n;
         cutscenes_count = std::min(n, kLastStory);
         text.mode = Fade::kIn;

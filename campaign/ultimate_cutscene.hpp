@@ -1,6 +1,7 @@
 #pragma once
 #include "core/campaign_parents.hpp"
 #include "core/fade.hpp"
+#include "engine/state.hpp"
 
 namespace vel {
 
@@ -16,7 +17,7 @@ public:
     void fields(FieldVisitor& v) override {
         screen.fields(v);
         text.fields(v);
-        v.field("cutscenes_count", cutscenes_count);
+        v.field("cutscenes_count", cutscenes_count, field_range::whole(0, kMissionCount - 1));
     }
 
     // Opened by the map's build the screen is shown at once and only its first text fades in.

@@ -4,6 +4,7 @@
 #   share/applications/velmora.desktop                 the menu's launcher
 #   share/icons/hicolor/scalable/apps/velmora.svg       its icon
 #   share/metainfo/game.velmora.velmora.metainfo.xml    the software centre's entry
+#   share/doc/velmora/copyright                         the terms, in Debian's copyright format
 #   share/velmora/fonts/                                copies of the fonts (component fonts)
 set(VELMORA_ICON_SVG ${CMAKE_SOURCE_DIR}/assets/icon/velmora.svg)
 # One size serves the title bar and the task switcher alike; the window manager scales it.
@@ -34,3 +35,4 @@ velmora_layer(velmora_icon FOLDERS assets/icon)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/velmora.desktop DESTINATION share/applications)
 install(FILES ${VELMORA_ICON_SVG} DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/game.velmora.velmora.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/velmora)

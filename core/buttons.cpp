@@ -1,6 +1,7 @@
 #include "core/buttons.hpp"
 
 #include "core/covers.hpp"
+#include "core/dialog_overlay.hpp"
 #include "core/help_overlay.hpp"
 #include "core/palette.hpp"
 #include "core/text.hpp"
@@ -8,6 +9,7 @@
 namespace vel {
 
 bool help_overlay_shown(const Game& g) { return g.exists<HelpOverlay>(); }
+bool dialog_shown(const Game& g) { return g.exists<DialogOverlay>(); }
 
 void draw_button_frame(Game& g, double x, double y, double w, double h, double p, double alpha, Color frame) {
     Draw& d = g.draw;
@@ -29,13 +31,34 @@ void draw_button_face(Game& g, double x, double y, double w, double h, double p,
     g.draw.set_alpha(1);
 }
 
+void draw_focus_frame(Game& g, double x, double y, double w, double h, double alpha, double inset) {
+    // A bracket of two bars at each corner, reaching inwards along the edges.
+    constexpr double kThick = 5;
+    const double x1 = x + inset, y1 = y + inset, x2 = x + w - inset, y2 = y + h - inset;
+    const double arm = std::min(26.0, std::min(x2 - x1, y2 - y1) / 4);
+    Draw& d = g.draw;
+    d.set_color({255, 255, 255});
+    d.set_alpha(std::clamp(alpha, 0.0, 1.0));
+    d.rect(x1, y1, x1 + arm, y1 + kThick);
+    d.rect(x1, y1, x1 + kThick, y1 + arm);
+    d.rect(x2 - arm, y1, x2, y1 + kThick);
+    d.rect(x2 - kThick, y1, x2, y1 + arm);
+    d.rect(x1, y2 - kThick, x1 + arm, y2);
+    d.rect(x1, y2 - arm, x1 + kThick, y2);
+    d.rect(x2 - arm, y2 - kThick, x2, y2);
+    d.rect(x2 - kThick, y2 - arm, x2, y2);
+    d.set_alpha(1);
+}
+
 void draw_icon_face(Game& g, double x, double y, double w, double h, double p, double alpha, int sheet, int frame) {
     draw_button_face(g, x, y, w, h, p, alpha, "");
     g.draw.sprite(sheet, frame, x + w * 0.5, y + h * 0.5 + p, 1, 1, 0, std::min(1.0, alpha));
     g.draw.set_alpha(1);
 }
 
-bool ButtonBase::blocked() const { return leaving_screen(g()) || (help_guarded() && help_overlay_shown(g())); }
+bool ButtonBase::blocked() const {
+    return leaving_screen(g()) || (help_guarded() && help_overlay_shown(g())) || (!on_dialog() && dialog_shown(g()));
+}
 
 void ButtonBase::on_press() {
     if (blocked()) return;
@@ -50,6 +73,29 @@ void ButtonBase::on_release() {
         return;
     }
     if (active == 1 && shown_for_release()) action();
+}
+
+bool ButtonBase::on_focus_press() {
+    // Held by the finger already: the key presses nothing twice.
+    if (active == 1) return false;
+    on_press();
+    return active == 1;
+}
+
+void ButtonBase::on_focus_release() {
+    // Let go by now (another way off began, the finger slid off): nothing to release.
+    if (active != 1) return;
+    on_release();
+    on_release_anywhere();
+}
+
+void ButtonBase::on_draw_focus() {
+    draw_focus_frame(g(), x, y + pressed_offset(), w, h, fade.level / fade.steps.full, kFocusInset);
+}
+
+void corner_icon_parent::on_draw_focus() {
+    // The icon has no frame of its own: the brackets stand round it.
+    draw_focus_frame(g(), x, y, w, h, fade.level / fade.steps.full, -4);
 }
 
 void top_row_button_parent::pulse() {

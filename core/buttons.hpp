@@ -12,10 +12,18 @@ namespace vel {
 // True while the help overlay is on screen (fading in, shown or fading out); no button
 // beneath it takes a press or a release then.
 bool help_overlay_shown(const Game& g);
+// True while one of the game's dialogs is on screen (core/dialog_overlay.hpp): nothing but
+// its own buttons takes a press, a release or a key then.
+bool dialog_shown(const Game& g);
 
 // The frame of a button: a rectangle in `frame` at the fade level and the scheme colour inset
 // by 5 at full opacity. `p` is the pressed offset.
 void draw_button_frame(Game& g, double x, double y, double w, double h, double p, double alpha, Color frame);
+// The focus frame of the keyboard and the gamepad: a white bracket in each corner of a button's
+// rectangle, `inset` inside its edges (outside them when negative), at `alpha`. Buttons have
+// it just inside their own frame, where no neighbour stands however close.
+constexpr double kFocusInset = 10;
+void draw_focus_frame(Game& g, double x, double y, double w, double h, double alpha, double inset);
 // The face of a main button: a white frame and the caption centred in `usual_font`.
 void draw_button_face(Game& g, double x, double y, double w, double h, double p, double alpha,
                       const std::string& caption);
@@ -55,11 +63,23 @@ public:
     virtual bool resets_on_release_anywhere() const { return false; }
     // Every button is dead under the help overlay; the overlay's own close is not a button.
     virtual bool help_guarded() const { return true; }
+    // A button of the game's dialog: the one kind that takes presses while a dialog is up.
+    virtual bool on_dialog() const { return false; }
     virtual void action() {}
     virtual double pressed_offset() const { return 10.0 * std::fmod(active, 2.0); }
-    // While the screen is being left, or the help overlay covers a guarded button, it takes
-    // neither a press nor a release.
+    // While the screen is being left, while the help overlay covers a guarded button, or while
+    // a dialog stands over a button that is not its own, it takes neither a press nor a
+    // release (nor, for a key, the focus).
     bool blocked() const;
+
+    // The keyboard and the gamepad: a button can take the focus while it is not on its way
+    // out, used or locked; a key presses and releases it through the protocol above, as a
+    // finger would, and one the finger already holds is not pressed again.
+    bool focusable() const override { return fade.mode != Fade::kOut && active < 2; }
+    bool on_focus_press() override;
+    void on_focus_release() override;
+    void on_focus_cancel() override { on_leave(); }
+    void on_draw_focus() override;
 
     Fade fade{{1, 0.2, 0.2, false}};
     double active = 0;
@@ -102,8 +122,8 @@ public:
     double pressed_offset() const override { return 7.0 * std::fmod(active, 2.0); }
     void fields(FieldVisitor& v) override {
         ButtonBase::fields(v);
-        v.field("row", row);
-        v.field("column", column);
+        v.field("row", row, field_range::whole(0, 1));
+        v.field("column", column, field_range::whole(0, 2));
     }
     virtual int icon_frame() const { return 0; }
     // Where an icon button of `row` (1 or 2) and `column` stands; it follows changes of the
@@ -166,6 +186,7 @@ public:
     const char* kind() const override { return "corner_icon_parent"; }
     void on_create() override;
     void on_press() override;
+    void on_draw_focus() override;
     double which = 0;   // 0 the first corner place, 1 the second
 };
 

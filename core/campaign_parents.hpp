@@ -5,6 +5,7 @@
 // from these, and the lower kinds find them by these types.
 #include "core/buttons.hpp"
 #include "core/instant_restart_button.hpp"
+#include "core/overlay.hpp"
 
 namespace vel {
 
@@ -26,10 +27,9 @@ public:
 // A full-screen layer of the campaign map: a story screen or a boss's intro, the ending, the
 // wait for lives. It takes its own taps and back key; while one exists, the corner icon takes
 // neither.
-class campaign_overlay : public Element {
+class campaign_overlay : public Overlay {
 public:
     const char* kind() const override { return "campaign_overlay"; }
-    int depth() const override { return kDepthOverlay; }
 };
 
 } // namespace vel

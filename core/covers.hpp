@@ -12,6 +12,8 @@ namespace vel {
 class ScreenExit : public Element {
 public:
     int depth() const override { return kDepthExitCover; }
+    // Nor does anything take the focus of the keyboard and the gamepad.
+    bool focus_layer() const override { return true; }
 };
 bool leaving_screen(const Game& g);
 

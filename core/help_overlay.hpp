@@ -1,15 +1,10 @@
 #pragma once
 // The help overlay as every screen's buttons know it: while one exists, nothing beneath it
 // takes a press or a release, so the tap that closes the help triggers nothing under it.
-#include "core/layout.hpp"
-#include "engine/element.hpp"
+#include "core/overlay.hpp"
 
 namespace vel {
 
-class HelpOverlay : public Element {
-public:
-    // Above every element of its screen.
-    int depth() const override { return kDepthOverlay; }
-};
+class HelpOverlay : public Overlay {};
 
 } // namespace vel

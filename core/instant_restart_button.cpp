@@ -14,11 +14,12 @@ namespace {
 bool one_key_screen(const Game& g) {
     return g.exists<OneKeyScreen>();
 }
-// The help overlay, or a layer of the campaign map (a story, a boss's intro, the ending, the
-// wait for lives): each takes its own taps and back key, and the icon beneath takes neither.
-// Taken twice, the back key on a story would both pass the story and leave the map.
+// The help overlay, a layer of the campaign map (a story, a boss's intro, the ending, the
+// wait for lives) or the game's dialog: each takes its own taps and back key, and the icon
+// beneath takes neither. Taken twice, the back key on a story would both pass the story and
+// leave the map.
 bool overlay_on_screen(const Game& g) {
-    return help_overlay_shown(g) || g.exists<campaign_overlay>();
+    return help_overlay_shown(g) || g.exists<campaign_overlay>() || dialog_shown(g);
 }
 } // namespace
 
@@ -78,6 +79,8 @@ void instant_restart_button::on_back_key() {
     // An overlay blocks the key as it blocks the tap: counted up to 2 under the ending, the key
     // would hide the icon for good and leave nothing that could ever leave the map.
     if (overlay_on_screen(game) || leaving_screen(game) || !fade.shown()) return;
+    // The screen's own button takes the key (BACK leaves silently, where the icon clicks).
+    if (game.exists<BackKeyOwner>()) return;
     // Locked: the icon locks itself when it leaves, and the end of a run locks it.
     if (active == 3) return;
     if (really < 2) really += 1;

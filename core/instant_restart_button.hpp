@@ -11,6 +11,13 @@ namespace vel {
 // extras screen, the campaign map); on the play screen the key must come twice.
 class OneKeyScreen : public Element {};
 
+// A button that is its screen's own way off by the back key (the shop's BACK): where one
+// stands, the corner icon leaves the key to it, and the key leaves as that button does.
+class BackKeyOwner {
+public:
+    virtual ~BackKeyOwner() = default;
+};
+
 class instant_restart_button : public corner_icon_parent {
 public:
     const char* kind() const override { return "instant_restart_button"; }

@@ -12,6 +12,7 @@ constexpr int kDepthDefault = 0;
 constexpr int kDepthButtons = -10;
 constexpr int kDepthOverlay = -500;
 constexpr int kDepthParticles = -900;   // gem bursts, in front of every element
+constexpr int kDepthDialog = -950;      // the game's dialog, in front of all its screen but the covers
 constexpr int kDepthEntryCover = -1000;
 constexpr int kDepthExitCover = -1100;  // an exit cover hides even a cover still clearing
 

@@ -10,6 +10,10 @@ namespace vel {
 
 class Game;
 
+// What a key or a gamepad button asks of the screen beyond a press: a move of the focus, or
+// the step of a list that a screen may take for itself (the campaign map's chain).
+enum class Nav { up, down, left, right, next, previous, shoulder_left, shoulder_right };
+
 class Element {
 public:
     virtual ~Element() = default;
@@ -37,10 +41,33 @@ public:
     virtual void on_back_key() {}                 // release of Backspace (the phone's back button)
     virtual void on_key_press(Key) {}
     virtual void on_key_held(Key) {}              // every frame while the key is down
-    // The answer of a yes/no dialog (its handle, and whether it was yes): every live element
-    // hears it, and only the one that asked knows the handle.
+    // The answer of one of the game's dialogs (its handle, and whether it was yes; a message's
+    // OK is a no): every live element hears it, and only the one that asked knows the handle.
     virtual void on_dialog_answer(int /*handle*/, bool /*yes*/) {}
     virtual bool tappable() const { return w > 0 && h > 0; }
+
+    // The keyboard and the gamepad (engine/focus.cpp). One element at a time has the focus:
+    // Space, Enter and the gamepad's A press it, the arrows, Tab and the d-pad move it.
+    // Whether it can take the focus now.
+    virtual bool focusable() const { return false; }
+    // Above 0: a screen's first focus, the button a player most often wants; the highest
+    // rank that can take the focus has it when it comes, and gets it back when another goes.
+    virtual int focus_rank() const { return 0; }
+    // An overlay or a way off: while one exists, nothing drawn behind it takes the focus,
+    // nor the keys' moves.
+    virtual bool focus_layer() const { return false; }
+    // A key or the gamepad pressed the focused element; true if the key now holds it, and
+    // then its release comes to on_focus_release. on_focus_cancel: the focus moved away, or
+    // the gamepad went, while the key held it.
+    virtual bool on_focus_press() { return false; }
+    virtual void on_focus_release() {}
+    virtual void on_focus_cancel() {}
+    // A move the element takes for itself (true) rather than the focus.
+    virtual bool on_nav(Nav) { return false; }
+    // A key the element takes for its own (the developer keys): it moves no focus.
+    virtual bool claims_key(Key) const { return false; }
+    // Drawn right after on_draw while the element has the focus and the focus is shown.
+    virtual void on_draw_focus() {}
     virtual bool hit(double px, double py) const {
         return px >= x && px < x + w && py >= y && py < y + h;
     }

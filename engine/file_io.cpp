@@ -261,14 +261,45 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, const Fault
 
 namespace {
 
+// Where a write of dir/name lands: dir/name itself, or, when a symbolic link is there, the
+// file it leads to (through a chain of links, each read against the folder it stands in), as
+// its folder and its name. Nothing needs to be at the end of the chain: a link to a file not
+// made yet leads to where it will be. False, with the error in `e`, for a chain that loops.
+bool write_target(const std::string& dir, const std::string& name, std::string& out_dir, std::string& out_name, int& e) {
+    std::string path = join(dir, name);
+    for (int hops = 0; hops < 40; ++hops) {   // the system's own limit of links in a row
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            const size_t slash = path.rfind('/');
+            out_dir = slash == 0 ? "/" : path.substr(0, slash);
+            out_name = path.substr(slash + 1);
+            return true;
+        }
+        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n <= 0) {
+            e = n < 0 ? errno : ENOENT;
+            return false;
+        }
+        to.resize(static_cast<size_t>(n));
+        if (to.front() != '/') to = path.substr(0, path.rfind('/') + 1) + to;
+        path = to;
+    }
+    e = ELOOP;
+    return false;
+}
+
 // Writes `data` to a fresh temporary file beside dir/name and moves it there: over what is
-// there when `replace`, else only to a free name (`taken` when it is not).
-NewFile write_and_move(const std::string& dir, const std::string& name, const std::string& data, std::string* why,
-                       const FaultFn& fault, bool replace) {
+// there when `replace`, else only to a free name (`taken` when it is not). A replace of a
+// symbolic link replaces the file the link leads to, beside that file, and the link stays.
+NewFile write_and_move(const std::string& link_dir, const std::string& link_name, const std::string& data,
+                       std::string* why, const FaultFn& fault, bool replace) {
     auto fail = [&](int e) {
         if (why) *why = error_text(e);
         return NewFile::failed;
     };
+    std::string dir = link_dir, name = link_name;
+    if (int e = 0; replace && !write_target(link_dir, link_name, dir, name, e)) return fail(e);
     const std::string target = join(dir, name);
 
     // O_EXCL refuses anything already at the name, a link included (O_NOFOLLOW says so
@@ -354,7 +385,27 @@ NewFile create_new_file(const std::string& dir, const std::string& name, const s
 
 std::string temporary_prefix(const std::string& name) { return name + ".tmp-"; }
 
+namespace {
+void remove_temporaries_beside(const std::string& dir, const std::string& name, bool elsewhere);
+}
+
 void remove_stale_temporaries(const std::string& dir, const std::string& name) {
+    remove_temporaries_beside(dir, name, false);
+#ifndef _WIN32
+    // A file reached through a link is replaced beside itself: what an interrupted write left
+    // is there, in a folder that need not be the game's.
+    std::string target_dir, target_name;
+    if (int e = 0; write_target(dir, name, target_dir, target_name, e) &&
+                   (target_dir != (dir.empty() ? "." : dir) || target_name != name))
+        remove_temporaries_beside(target_dir, target_name, true);
+#endif
+}
+
+namespace {
+// In the save folder every temporary name of `name` is ours; `elsewhere` (a folder a link
+// leads to) only the files of exactly the names this version makes: the prefix and twelve
+// letters and digits.
+void remove_temporaries_beside(const std::string& dir, const std::string& name, bool elsewhere) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string prefix = temporary_prefix(name);
@@ -363,11 +414,16 @@ void remove_stale_temporaries(const std::string& dir, const std::string& name) {
         const std::u8string u = it->path().filename().u8string();
         const std::string file(u.begin(), u.end());
         if (file != old_fixed && file.rfind(prefix, 0) != 0) continue;
+        if (elsewhere && (file.size() != prefix.size() + 12 ||
+                          file.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789", prefix.size()) != std::string::npos))
+            continue;
         std::error_code sec;
         const fs::file_status s = it->symlink_status(sec);
-        if (sec || !(fs::is_regular_file(s) || fs::is_symlink(s))) continue;
+        if (sec || !(fs::is_regular_file(s) || (fs::is_symlink(s) && !elsewhere))) continue;
         fs::remove(it->path(), sec);   // a link goes, what it points to stays
     }
 }
+
+} // namespace
 
 } // namespace vel

@@ -39,6 +39,8 @@ struct FileRead {
 FileRead read_whole_file(const std::string& path, std::size_t limit, const FaultFn& fault = {});
 
 // Replaces dir/name with `data` as described above. True once the new file is in place.
+// Where dir/name is a symbolic link (or a chain of them) the file it leads to is replaced,
+// beside itself and in the same way, and the link stays (on POSIX systems).
 // On false nothing at dir/name has changed, no temporary file is left, and `why` (when
 // given) says what failed. On POSIX systems the new file keeps the permission bits of the
 // one it replaces (on Windows it takes the folder's, as any new file does).
@@ -55,7 +57,8 @@ NewFile create_new_file(const std::string& dir, const std::string& name, const s
 
 // Removes the temporary files of `name` that an interrupted replace left in `dir`
 // (`name.tmp-*`, and the fixed `name.tmp` of older versions). Only files and links are
-// removed, never what a link points to, and never a folder.
+// removed, never what a link points to, and never a folder. Where dir/name is a link, beside
+// the file it leads to only files of exactly the temporary names a replace makes go.
 void remove_stale_temporaries(const std::string& dir, const std::string& name);
 
 // The prefix of the temporary files of `name`.

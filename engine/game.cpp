@@ -105,12 +105,14 @@ void Game::start(RoomId first) {
     if (room_start) room_start(*this, room_);
     // A screen that leaves at once (the start-up) hands over before any frame runs.
     if (has_pending_room_) goto_room_now(pending_room_);
+    refresh_focus();
 }
 
 void Game::end_room() {
-    // A change of screen takes every element of the old screen with it.
+    // A change of screen takes every element of the old screen with it, and the focus.
     for (auto& e : elements_) if (!e->dead()) e->on_room_end();
     elements_.clear();
+    focus_ = first_focus_ = held_ = 0;
 }
 
 void Game::goto_room_now(RoomId r) {
@@ -123,6 +125,7 @@ void Game::goto_room_now(RoomId r) {
         has_pending_room_ = false;
         r = pending_room_;
     }
+    refresh_focus();   // a new screen has its first focus at once
 }
 
 void Game::adopt(std::unique_ptr<Element> p, double x, double y) {
@@ -187,6 +190,7 @@ void Game::handle_input(const InputEvent& ev) {
     };
     switch (ev.type) {
     case T::Press:
+        pointer_used();
         pointer_x_ = ev.x; pointer_y_ = ev.y;
         update_hover();
         pointer_down_ = true;
@@ -206,17 +210,37 @@ void Game::handle_input(const InputEvent& ev) {
         each([&](Element* e) { e->on_release_anywhere(); });
         break;
     case T::SecondaryRelease:
+        pointer_used();
         each([&](Element* e) { e->on_secondary_release_anywhere(); });
         break;
     case T::KeyDown:
         if (keys_[static_cast<int>(ev.key)]) break;   // key repeat
         keys_[static_cast<int>(ev.key)] = true;
+        focus_shown_ = true;
         each([&](Element* e) { e->on_key_press(ev.key); });
+        key_down_action(ev.key);
         break;
     case T::KeyUp:
         if (!keys_[static_cast<int>(ev.key)]) break;
         keys_[static_cast<int>(ev.key)] = false;
         if (ev.key == Key::backspace) each([&](Element* e) { e->on_back_key(); });
+        key_up_action(ev.key);
+        break;
+    case T::PadDown:
+        if (pads_[static_cast<int>(ev.pad)]) break;
+        pads_[static_cast<int>(ev.pad)] = true;
+        focus_shown_ = true;
+        pad_down_action(ev.pad);
+        break;
+    case T::PadUp:
+        if (!pads_[static_cast<int>(ev.pad)]) break;
+        pads_[static_cast<int>(ev.pad)] = false;
+        // B and Back are the phone's back button, as Backspace is.
+        if (ev.pad == PadButton::b || ev.pad == PadButton::back) each([&](Element* e) { e->on_back_key(); });
+        pad_up_action(ev.pad);
+        break;
+    case T::PadRemoved:
+        pad_removed();
         break;
     case T::Pause:
         paused_report_ = true;
@@ -231,17 +255,6 @@ void Game::frame() {
     for (const auto& ev : input) {
         handle_input(ev);
         if (has_pending_room_) break;   // the rest belongs to the old screen
-    }
-    // Answers of dialogs arrive with the input. One that nobody on this screen asked for (its
-    // screen has ended) is dropped here.
-    if (platform_.services && !has_pending_room_) {
-        int handle = 0;
-        bool yes = false;
-        while (platform_.services->poll_dialog(handle, yes)) {
-            const size_t n = elements_.size();
-            for (size_t i = 0; i < n && i < elements_.size(); ++i)
-                if (!elements_[i]->dead()) elements_[i]->on_dialog_answer(handle, yes);
-        }
     }
     {
         const size_t n = elements_.size();
@@ -275,11 +288,18 @@ void Game::frame() {
         }
     }
 
+    // The focus follows what this frame made and removed, and is drawn with its element.
+    refresh_focus();
+
     // 4. Drawing, background first.
     draw.begin_frame();
     for (Element* e : draw_order()) {
         draw.set_alpha(1);
         e->on_draw();
+        if (focus_shown_ && focus_ != 0 && e->serial_ == focus_) {
+            draw.set_alpha(1);
+            e->on_draw_focus();
+        }
     }
     draw_notice();
 
@@ -303,6 +323,14 @@ void Game::play(const std::string& name, int priority, bool loop) {
     recent_sounds_.push({name, frame_, priority, loop});
     if (platform_.audio) platform_.audio->play(name, priority, loop);
 }
+
+void Game::answer_dialog(int handle, bool yes) {
+    const size_t n = elements_.size();
+    for (size_t i = 0; i < n && i < elements_.size(); ++i)
+        if (!elements_[i]->dead()) elements_[i]->on_dialog_answer(handle, yes);
+}
+
+void Game::refused_by_save() { notice(save_->held() ? kSaveUnreadableNotice : kSaveUnwritableNotice); }
 
 void Game::notice(const std::string& text, int frames) {
     notice_ = text;

@@ -2,7 +2,7 @@
 // The running game: its state, its current screen with the live elements, and the frame.
 //
 // Within a frame, in this order: the input that arrived since the last frame (in arrival
-// order) and the answers of dialogs, every live element's update, the timers, then drawing by depth. Two details
+// order), every live element's update, the timers, then drawing by depth. Two details
 // the frame counts rely on:
 //  - an element created during a frame runs its creation handler at once and can be
 //    found at once, but it joins the update and timer passes only from the next pass
@@ -153,6 +153,16 @@ public:
     double pointer_x() const { return pointer_x_; }
     double pointer_y() const { return pointer_y_; }
     bool pointer_down() const { return pointer_down_; }
+    bool pad_down(PadButton b) const { return pads_[static_cast<int>(b)]; }
+
+    // The focus of the keyboard and the gamepad (engine/focus.cpp): the element Space, Enter
+    // and the gamepad's A press (null when nothing can take it), its index among the live
+    // elements of its kind, and whether its frame is shown: from the first key or gamepad
+    // button until the next press of the pointer, as browsers show focus to keyboard users
+    // (that press also gives the focus back to the screen's first focus).
+    Element* focus() const { return by_serial(focus_); }
+    int focus_index() const;
+    bool focus_shown() const { return focus_shown_; }
 
     // Sound. Starts are counted by name for ever, and the latest few are kept whole (for
     // scripted play and tests); a long session does not grow with them.
@@ -169,6 +179,16 @@ public:
     // taking no input; a newer notice replaces the one shown.
     void notice(const std::string& text, int frames = kNoticeFrames);
     static constexpr int kNoticeFrames = 360;
+    // A change the player asked for that the save file did not take (a purchase, a switch):
+    // the save's notice again, at that moment, so that the refusal is not taken for a lack
+    // of gems.
+    void refused_by_save();
+
+    // The game's own dialogs (core/dialog_box.hpp): each question and message has a handle of
+    // its own, and its answer is heard at once by every live element; only the one that
+    // asked knows the handle. An answer whose dialog went with its screen never comes.
+    int new_dialog_handle() { return next_dialog_handle_++; }
+    void answer_dialog(int handle, bool yes);
 
     // Date-time: days since 1899-12-30 as a real number (minutes between two values are
     // (a - b) * 1440). Under scripted play it can be set and then runs with the frames.
@@ -202,6 +222,22 @@ private:
     void adopt(std::unique_ptr<Element> p, double x, double y);
     void handle_input(const InputEvent& e);
     void update_hover();
+    Element* by_serial(long serial) const;
+    // The focus: kept on what can take it, handed to a screen's first focus when one comes.
+    void refresh_focus();
+    void set_focus(Element* e);
+    Element* front_layer() const;
+    bool focus_candidate(const Element* e, const Element* layer) const;
+    void key_down_action(Key k);
+    void pad_down_action(PadButton b);
+    void key_up_action(Key k);
+    void pad_up_action(PadButton b);
+    void pad_removed();
+    void pointer_used();
+    void focus_press(int source);
+    void focus_release(int source);
+    void navigate(Nav n);
+    void move_focus(Nav n);
     void end_room();
     void draw_notice();
 
@@ -221,9 +257,17 @@ private:
     bool has_pending_room_ = false;
     long frame_ = 0;
     long serial_ = 0;
+    int next_dialog_handle_ = 1;
     bool keys_[static_cast<int>(Key::count)] = {};
     double pointer_x_ = -1e9, pointer_y_ = -1e9;
     bool pointer_down_ = false;
+    bool pads_[static_cast<int>(PadButton::count)] = {};
+    long focus_ = 0;          // the serial of the focused element; 0 none
+    long first_focus_ = 0;    // the serial of the screen's first focus when last looked at
+    long held_ = 0;           // the serial of the element a key or the gamepad holds; 0 none
+    int held_by_ = 0;         // what holds it: a key, or kPadSource + a gamepad button
+    bool focus_shown_ = false;
+    std::vector<Element*> focus_scratch_;
     bool paused_report_ = false;
     double fixed_now_ = 0;
     bool has_fixed_now_ = false;

@@ -8,6 +8,7 @@ namespace vel {
 
 constexpr int kMissionCount = 78;
 constexpr int kSchemeSlots = 14;   // ids 1..13, no scheme 6; index 0 unused
+constexpr double kMaxGems = 999999999;
 
 struct GameState {
     // Canvas and layout
@@ -74,8 +75,16 @@ struct GameState {
     double tutorial50 = 1;
     double tutorialhelp = 1;
 
+    // The state of colour scheme `id` in color_scheme, or nullptr for a number that names no
+    // scheme (0, 6, 14, a fraction): the one way a kind looks a scheme up by a number it holds.
+    double* scheme(double id);
+
     void visit(FieldVisitor& v);
 };
+
+// A stored `hard_currency` as the game uses it: a whole number from 0 to 999,999,999, read as
+// lives are (a hand-edited 96.9 is 96, -20 is 0, 1e20 is 999,999,999).
+double whole_gems(double stored);
 
 // A stored or computed entry number made safe to index the mission arrays with: fractions
 // drop, anything below 0 (or NaN) gives 0, anything above the last entry gives the last entry.

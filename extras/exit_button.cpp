@@ -14,8 +14,9 @@ void exit_button::action() {
 
 void exit_button::on_back_key() {
     Game& game = g();
-    // Under the help the key closes the help; spent, the key is left to the corner icon.
-    if (help_overlay_shown(game) || leaving_screen(game) || !fade.shown()) return;
+    // Under the help the key closes the help, under a dialog it answers the dialog; spent, the
+    // key is left to the corner icon.
+    if (blocked() || !fade.shown()) return;
     fade.level = kSpent;
     game.create<extra_exitter>(0, 0);
 }

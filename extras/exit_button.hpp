@@ -10,6 +10,8 @@ class exit_button : public icon_button {
 public:
     exit_button() : icon_button(1, 2) {}
     const char* kind() const override { return "exit_button"; }
+    // Spent once used (its level kSpent).
+    bool focusable() const override { return icon_button::focusable() && fade.level < 1.25; }
     int icon_frame() const override { return 20; }
     void action() override;
     void on_back_key() override;

@@ -18,7 +18,7 @@ namespace vel {
 int campaign_completed_percent(double current_mission) {
     // Of the 77 steps from the first entry to the last; whole numbers, so that no rounding of
     // 100 / 77 can lift the furthest progress to 99.
-    const int passed = std::clamp(static_cast<int>(current_mission) - 1, 0, kMissionCount - 2);
+    const int passed = std::clamp(clamp_mission(current_mission) - 1, 0, kMissionCount - 2);
     return passed * 100 / (kMissionCount - 1);
 }
 

@@ -1,5 +1,7 @@
 #include "extras/realhelp_cutscene.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include "core/covers.hpp"
 #include "core/palette.hpp"
 #include "core/text.hpp"
@@ -45,7 +47,16 @@ void realhelp_cutscene::on_draw() {
     cover_canvas(game, fade.level);
     white_centred(game, Font::mission_font, fade.level);
     d.text_ext(vw / 2, 590, kText, 57, vw - 20);
-    d.sprite(assets::boss_sprite, 1, vw - 90, 1170, 1, 1, 45, std::min(1.0, fade.level));
+    // The creature leans in the lower right corner, at (vw - 90, 1170) where the canvas is
+    // scaled alike both ways. A desktop's canvas is stretched to the display's height, and a
+    // picture is turned on the display: turned by 45 degrees it reaches further across the
+    // canvas by sqrt((1 + k^2) / 2) of its half-size (k the stretch one way over the other),
+    // and stands back from the edges by as much, so that it stays whole.
+    const View& view = d.view();
+    const double sx = view.port_w / std::max(1.0, view.region_w), sy = view.port_h / std::max(1.0, view.region_h);
+    const double across = sx > 0 && sy > 0 ? std::sqrt((1 + (sy / sx) * (sy / sx)) / 2) : 1;
+    const double down = sx > 0 && sy > 0 ? std::sqrt((1 + (sx / sy) * (sx / sy)) / 2) : 1;
+    d.sprite(assets::boss_sprite, 1, vw - 90 * across, 1280 - 110 * down, 1, 1, 45, std::min(1.0, fade.level));
     d.set_alpha(1);
 }
 

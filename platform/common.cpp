@@ -1,16 +1,78 @@
 // Pieces of the platform layer that every backend shares.
 #include "platform/platform.hpp"
+#include "platform/input.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace vel {
 
-bool safe_link(const std::string& url) {
-    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    if (!(starts("https://") || starts("http://") || starts("mailto:"))) return false;
-    for (unsigned char c : url) if (c < 0x21 || c == 0x7f) return false;   // no spaces or control characters
+namespace {
+
+constexpr const char* kFeedbackSubject = "?subject=Velmora%20Feedback";
+
+// Whole UTF-8 with no space, no control character and no bidirectional control: what a link
+// shows is what it is, and nothing in it can end the link early or turn its text round.
+bool clean_link_text(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c <= 0x20 || c == 0x7f) return false;   // C0, the space, DEL
+            ++i;
+            continue;
+        }
+        const size_t n = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+        if (n == 0 || (n == 3 && c > 0xef) || i + n > s.size()) return false;
+        char32_t cp = c & (n == 2 ? 0x1f : n == 3 ? 0x0f : 0x07);
+        for (size_t k = 1; k < n; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        const char32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+        if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;   // not whole UTF-8
+        if (cp <= 0x9f) return false;                                                     // C1
+        if (cp == 0x200e || cp == 0x200f || (cp >= 0x202a && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069))
+            return false;
+        i += n;
+    }
     return true;
+}
+
+bool lower_equals(const std::string& s, const char* lower) {
+    size_t i = 0;
+    for (; lower[i]; ++i)
+        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != lower[i]) return false;
+    return i == s.size();
+}
+
+} // namespace
+
+bool page_link(const std::string& url) {
+    if (!clean_link_text(url)) return false;
+    const size_t colon = url.find("://");
+    if (colon == std::string::npos) return false;
+    const std::string scheme = url.substr(0, colon);
+    if (!lower_equals(scheme, "http") && !lower_equals(scheme, "https")) return false;
+    // The host: the authority up to its path, query or fragment, less a user before '@' and
+    // a port after ':'.
+    const std::string authority = url.substr(colon + 3, url.find_first_of("/?#", colon + 3) - (colon + 3));
+    std::string host = authority.substr(authority.rfind('@') == std::string::npos ? 0 : authority.rfind('@') + 1);
+    if (!host.empty() && host.front() == '[') host = host.substr(0, host.find(']') + 1);   // [::1]:8000
+    else host = host.substr(0, host.find(':'));
+    return !host.empty() && host != "[]";
+}
+
+bool safe_link(const std::string& url) {
+    if (page_link(url)) return true;
+    // The one mail link the game opens: a plain address and the game's subject, nothing more.
+    const std::string prefix = "mailto:";
+    if (url.rfind(prefix, 0) != 0 || url.size() < prefix.size() + std::strlen(kFeedbackSubject)) return false;
+    const size_t subject = url.size() - std::strlen(kFeedbackSubject);
+    return url.compare(subject, std::string::npos, kFeedbackSubject) == 0 &&
+           plain_mail_address(url.substr(prefix.size(), subject - prefix.size()));
 }
 
 bool plain_mail_address(const std::string& address) {
@@ -31,7 +93,7 @@ bool plain_mail_address(const std::string& address) {
 
 std::string feedback_mail_link(const std::string& address) {
     if (!plain_mail_address(address)) return {};
-    return "mailto:" + address + "?subject=Velmora%20Feedback";
+    return "mailto:" + address + kFeedbackSubject;
 }
 
 PixelRect canvas_to_display(const View& view, const PixelRect& port_on_display, const CanvasRect& r) {
@@ -112,6 +174,43 @@ double TextMetrics::text_height(Font f, const std::string& s, double sep, double
     auto lines = layout(f, s, wrap);
     double lh = sep > 0 ? sep : line_height(f);
     return lh * static_cast<double>(lines.size());
+}
+
+namespace {
+constexpr const char* kKeyNames[] = {"backspace", "escape", "left", "right", "space",
+                                     "enter",     "up",     "down", "tab",   "shift+tab"};
+constexpr const char* kPadNames[] = {"a",             "b",    "x",      "y",      "back",   "start",
+                                     "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+static_assert(sizeof kKeyNames / sizeof *kKeyNames == static_cast<size_t>(Key::count));
+static_assert(sizeof kPadNames / sizeof *kPadNames == static_cast<size_t>(PadButton::count));
+} // namespace
+
+const char* key_name(Key k) {
+    const auto i = static_cast<size_t>(k);
+    return i < static_cast<size_t>(Key::count) ? kKeyNames[i] : "";
+}
+
+bool key_by_name(const char* name, Key& out) {
+    for (size_t i = 0; i < static_cast<size_t>(Key::count); ++i)
+        if (std::strcmp(name, kKeyNames[i]) == 0) {
+            out = static_cast<Key>(i);
+            return true;
+        }
+    return false;
+}
+
+const char* pad_button_name(PadButton b) {
+    const auto i = static_cast<size_t>(b);
+    return i < static_cast<size_t>(PadButton::count) ? kPadNames[i] : "";
+}
+
+bool pad_button_by_name(const char* name, PadButton& out) {
+    for (size_t i = 0; i < static_cast<size_t>(PadButton::count); ++i)
+        if (std::strcmp(name, kPadNames[i]) == 0) {
+            out = static_cast<PadButton>(i);
+            return true;
+        }
+    return false;
 }
 
 } // namespace vel

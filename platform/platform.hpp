@@ -60,9 +60,13 @@ struct PlatformEvent {
     std::string value;
 };
 
-// The one check every link passes before it is opened: only web and mail links leave the
-// game, and none with a space or a control character in it.
+// The one check every link passes before it is opened: a page link, or the feedback mail's
+// own link (feedback_mail_link), and nothing else leaves the game.
 bool safe_link(const std::string& url);
+// A page link: "http" or "https" in any case, "://" and a host, with no space, no control
+// character (C0, DEL, C1) and no bidirectional control (U+200E, U+200F, U+202A to U+202E,
+// U+2066 to U+2069) anywhere, in UTF-8 that is whole.
+bool page_link(const std::string& url);
 // A plain mail address, name@domain.tld, and nothing a mail link could carry after it: no
 // query, header or second address, so that the subject the game appends is the only one.
 bool plain_mail_address(const std::string& address);
@@ -83,21 +87,30 @@ struct RecordCatalogue {
 // Pictures folder), named by the name text it reports.
 inline constexpr int kOwnShareActivity = -1;
 
-// Links, share sheet, dialogs and message box, game service. On a desktop these are a
-// small layer of our own; under scripted play every call is recorded as an event.
+// Links, share sheet, the game service, and what the player is asked and told. On a desktop
+// and in a browser these are a small layer of our own; under scripted play every call is
+// recorded as an event.
+//
+// Questions and messages are drawn by the game itself, in its own dialog (core/dialog_box.hpp),
+// on every platform: nothing here waits for the player or stands over the game's window. The
+// layer only hears of each one as it comes on screen, and scripted play answers through it.
 class Services {
 public:
     virtual ~Services() = default;
     virtual void open_url(const std::string& url) = 0;
-    virtual void message(const std::string& text) = 0;
-    // Asks a yes/no question; the answer arrives later through poll_dialog.
-    virtual int dialog(const std::string& question) = 0;
-    // A finished dialog: its handle and whether the answer was yes. False if none.
-    virtual bool poll_dialog(int& handle, bool& yes) = 0;
-    // Opens the share sheet with a text and a picture (none when `image_path` is empty).
-    virtual void share(const std::string& text, const std::string& image_path) = 0;
-    // A finished share sheet, reported once: completed (with activity number and name) or
-    // cancelled. False while none has finished.
+    // A message (`question` false) or a yes/no question has come on screen with this text.
+    virtual void dialog_shown(const std::string& text, bool question) { (void)text; (void)question; }
+    // An answer for the question on screen that came from outside the game (a script's): the
+    // oldest one waiting, and false while there is none. The player's own answers are the
+    // dialog's buttons and never pass here.
+    virtual bool poll_answer(bool& yes) { (void)yes; return false; }
+    // Opens the share sheet with a text and the snapshot's PNG bytes (empty: no picture).
+    // `image_path` is the file the snapshot was also written to, or empty when the save folder
+    // did not take it: the picture still goes, from memory.
+    virtual void share(const std::string& text, const std::vector<unsigned char>& png, const std::string& image_path) = 0;
+    // A finished share sheet, reported once: completed (with activity number and name) or not.
+    // A share that did not complete names in `name` what went wrong, for the game to tell the
+    // player; one the player cancelled has an empty name. False while none has finished.
     virtual bool poll_share(bool& completed, int& activity, std::string& name) = 0;
     // The screen that opened the sheet has ended: its report, still to come, is dropped.
     virtual void forget_share() = 0;
@@ -107,9 +120,11 @@ public:
     virtual void sign_in() = 0;
     virtual void post_achievement(const std::string& id) = 0;
     virtual void post_score(const std::string& board, double score) = 0;
-    // The lists. `records` names what the game posts, for a service that draws them itself.
-    virtual void show_leaderboards(const RecordCatalogue& records) = 0;
-    virtual void show_achievements(const RecordCatalogue& records) = 0;
+    // The lists. A phone's service shows its own and returns ""; a service of our own, which
+    // has no screen, returns the text (what `records` names, and what it keeps) for the game
+    // to show in its dialog, its lines broken by '#'.
+    virtual std::string show_leaderboards(const RecordCatalogue& records) = 0;
+    virtual std::string show_achievements(const RecordCatalogue& records) = 0;
 };
 
 // A rectangle of the canvas, in canvas units, and one of the display, in pixels.

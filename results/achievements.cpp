@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include "core/dialog_box.hpp"
 #include "engine/game.hpp"
 #include "engine/save_file.hpp"
 
@@ -123,12 +124,15 @@ bool lists_ready(Game& g) {
 void open_leaderboards(Game& g) {
     if (!lists_ready(g)) return;
     g.services().post_score(g.settings.get("LB_CLASSIC_BEST"), g.st.best_score);
-    g.services().show_leaderboards(record_catalogue(g));
+    // A service of our own has no screen: its list is shown in the game's dialog.
+    const std::string text = g.services().show_leaderboards(record_catalogue(g));
+    if (!text.empty()) show_message(g, text);
 }
 
 void open_achievements(Game& g) {
     if (!lists_ready(g)) return;
-    g.services().show_achievements(record_catalogue(g));
+    const std::string text = g.services().show_achievements(record_catalogue(g));
+    if (!text.empty()) show_message(g, text);
 }
 
 RecordCatalogue record_catalogue(const Game& g) {

@@ -1,5 +1,6 @@
 #include "results/obj_controller.hpp"
 
+#include "core/dialog_box.hpp"
 #include "engine/game.hpp"
 
 namespace vel {
@@ -24,9 +25,11 @@ void obj_controller::on_update() {
     bool completed = false;
     int activity = 0;
     std::string name;
-    // A finished share is reported once; a cancelled one says nothing.
-    if (g().services().poll_share(completed, activity, name) && completed)
-        g().services().message(share_completed_text(activity, name));
+    // A finished share is reported once; a cancelled one says nothing, and one that went
+    // nowhere says why.
+    if (!g().services().poll_share(completed, activity, name)) return;
+    if (completed) show_message(g(), share_completed_text(activity, name));
+    else if (!name.empty()) show_message(g(), name);
 }
 
 void obj_controller::on_room_end() { g().services().forget_share(); }

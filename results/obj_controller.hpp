@@ -1,6 +1,7 @@
 #pragma once
 // The share sheet's watcher on the results screen: one message for a share that was
-// completed, naming the chosen activity; nothing for one that was cancelled.
+// completed, naming the chosen activity; nothing for one that was cancelled; what went wrong
+// for one that could go nowhere.
 #include "engine/element.hpp"
 
 namespace vel {

@@ -8,6 +8,7 @@ namespace vel {
 class restart_button : public button_parent {
 public:
     const char* kind() const override { return "restart_button"; }
+    int focus_rank() const override { return 1; }   // the screen's first focus
     void on_create() override;
     void on_update() override;
     void on_back_key() override;

@@ -1,6 +1,7 @@
 #include "results/results_controller.hpp"
 
 #include "core/covers.hpp"
+#include "core/dialog_box.hpp"
 #include "core/palette.hpp"
 #include "core/scaling.hpp"
 #include "engine/game.hpp"
@@ -90,19 +91,19 @@ void results_controller::on_room_end() {
 
 void rate_app(Game& g, results_controller& rc) {
     // Asked once per installation: the first new best above 12. `best_score_is` is only
-    // ever set by a classic run, so no mission asks.
+    // ever set by a classic run, so no mission asks. The prompt is due here, and spent only
+    // when its question comes on screen.
     rc.rating_triggered = 0;
     const GameState& st = g.st;
-    // Asked only once the file says so: a save that does not take the flag would ask again at
-    // every results screen.
-    if (g.save().read("score_section", "app_rating", 0) == 0 && st.best_score > 12 && st.best_score_is == 1 &&
-        g.save().write("score_section", "app_rating", 1))
+    if (g.save().read("score_section", "app_rating", 0) == 0 && st.best_score > 12 && st.best_score_is == 1)
         rc.rating_triggered = 1;
 }
 
 void show_rating_prompt(Game& g, results_controller& rc) {
-    rc.msg = g.services().dialog(
-        "Congratulations! You proved your Force-sensitivity! Would you like to rate our game?");
+    // Spent as it comes on screen, and only once the file says so: a save that does not take
+    // the flag would otherwise bring the prompt at every new best. A question that never came
+    // up (its screen ended first) is not spent.
+    rc.msg = ask_question(g, kRatingQuestion, [&g] { return g.save().write("score_section", "app_rating", 1); });
 }
 
 } // namespace vel

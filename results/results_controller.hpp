@@ -35,13 +35,18 @@ public:
     static constexpr double kWaitingForCounters = 2;
     Fade fade{{1, 1, 1, false}, 1, Fade::kIn};
     double line_growing = 0;
-    double rating_triggered = 0;   // 0 nothing due, 1 the rating prompt is due, 3 it has been shown
+    double rating_triggered = 0;   // 0 nothing due, 1 the rating prompt is due, 3 it has been asked for
     double msg = -1;               // handle of the rating prompt's dialog; -1 while none is open
 };
 
+inline constexpr const char* kRatingQuestion =
+    "Congratulations! You proved your Force-sensitivity! Would you like to rate our game?";
+
 // The rating check of a new results screen: decides whether the prompt is due.
 void rate_app(Game& g, results_controller& rc);
-// The rating prompt: a yes/no dialog whose handle the controller keeps to know its answer.
+// The rating prompt: the game's yes/no dialog, whose handle the controller keeps to know its
+// answer. `app_rating` is written as the question comes on screen, and the question comes
+// only once it is written.
 void show_rating_prompt(Game& g, results_controller& rc);
 
 } // namespace vel

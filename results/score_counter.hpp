@@ -16,7 +16,7 @@ public:
         fade.fields(v);
         v.field("reducing", reducing);
         v.field("score_count", score_count);
-        v.field("score_count_pause", score_count_pause);
+        v.field("score_count_pause", score_count_pause, field_range::frames);
         v.field("count_to_do", count_to_do);
     }
     static constexpr double kCounting = 3;   // mode: 1 fading in and sliding up, then counting

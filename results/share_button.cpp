@@ -18,17 +18,21 @@ std::string share_text(double score) {
     return "Just scored " + whole(score) + " on VELMORA! Are you as Force-sensitive?";
 }
 
-std::string write_results_snapshot(Game& g) {
+ResultsSnapshot take_results_snapshot(Game& g) {
+    ResultsSnapshot out;
     FrameCapture* capture = g.frame_capture();
-    std::vector<unsigned char> png;
-    if (!capture || !capture->capture_png(g.draw.list(), {0, 0, g.st.view_width, kSnapshotBottom}, png) || png.empty())
-        return "";
+    if (!capture || !capture->capture_png(g.draw.list(), {0, 0, g.st.view_width, kSnapshotBottom}, out.png) ||
+        out.png.empty()) {
+        out.png.clear();
+        return out;
+    }
     const std::string dir = g.save().dir();
     remove_stale_temporaries(dir, kSnapshotName);
     // Replaced whole or not at all: a failed write leaves the old picture, which is then not
-    // this result's and is not shared.
-    if (!replace_file(dir, kSnapshotName, std::string(png.begin(), png.end()))) return "";
-    return dir + "/" + kSnapshotName;
+    // this result's and is not shared. This one still is, from memory.
+    if (replace_file(dir, kSnapshotName, std::string(out.png.begin(), out.png.end())))
+        out.path = dir + "/" + kSnapshotName;
+    return out;
 }
 
 int share_button::icon_frame() const { return results_mission_lost(g()) ? 22 : 2; }
@@ -59,10 +63,10 @@ void share_button::on_timer(int n) {
         stop_capture();
         return;
     }
-    const std::string picture = write_results_snapshot(game);
+    const ResultsSnapshot picture = take_results_snapshot(game);
     stop_capture();
     // Without a picture the text goes alone, rather than an earlier share's file.
-    game.services().share(share_text(game.st.current_score), picture);
+    game.services().share(share_text(game.st.current_score), picture.png, picture.path);
 }
 
 void share_button::stop_capture() {

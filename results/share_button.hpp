@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 #include "core/buttons.hpp"
 
 namespace vel {
@@ -28,8 +29,13 @@ private:
 // The share's text for a score.
 std::string share_text(double score);
 // The upper part of the results screen (the chalices, numbers and verdict, down to y 900) in
-// the frame drawn last, written as results_snapshot.png in the save folder; its path, or ""
-// when there is no picture (no capture, or the file could not be written whole).
-std::string write_results_snapshot(Game& g);
+// the frame drawn last, as PNG bytes (none without a capture), also written as
+// results_snapshot.png in the save folder: `path` is that file, or "" when it could not be
+// written whole (the picture is then shared from memory).
+struct ResultsSnapshot {
+    std::vector<unsigned char> png;
+    std::string path;
+};
+ResultsSnapshot take_results_snapshot(Game& g);
 
 } // namespace vel

@@ -2,6 +2,7 @@
 // framed by two bars that grow from the middle of the screen.
 #include "results/verdict.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include "engine/game.hpp"
 #include "results/achievements_button.hpp"
@@ -59,7 +60,7 @@ void verdict::fields(FieldVisitor& v) {
     v.field("line_width", line_width);
     v.field("line_width_req", line_width_req);
     v.field("mission_index", mission_index);
-    v.field("rank", rank);
+    v.field("rank", rank, field_range::whole(0, kRankCount - 1));
     v.field("text", text);
     v.array("verdict_name", table.verdict_name, kRankCount);
     v.array("verdict_lower_limit", table.verdict_lower_limit, kRankCount);
@@ -73,7 +74,7 @@ void verdict::on_create() {
     mission_index = st.mission_index[clamp_mission(st.selected_mission)];
     fill_rank_table(table);
     rank = choose_rank(table, st.current_score);
-    text = table.verdict_name[static_cast<int>(rank)];
+    text = table.verdict_name[std::clamp(static_cast<int>(rank), 0, kRankCount - 1)];
     if (st.mission_toggled == 1)
         text = st.current_score > 0 ? "Mission#failed" : mission_accomplished_text(mission_index);
     line_width_req = game.metrics().text_width(Font::usual_font, text);

@@ -7,7 +7,9 @@
 # Needs root (it installs and removes the package velmora on this machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh dpkg-dev file desktop-file-utils appstream xvfb xauth x11-utils xdotool imagemagick
+# (xdg-utils, which the package recommends, before the look at /usr: installing the package
+# then adds nothing else, and removing it must leave nothing.)
+scripts/setup.sh dpkg-dev file desktop-file-utils appstream xvfb xauth x11-utils xdotool imagemagick xdg-utils
 [ "$(id -u)" -eq 0 ] || { echo "package: run as root, it installs the package"; exit 1; }
 if dpkg-query -W -f='${Status}' velmora 2>/dev/null | grep -q "install ok installed"; then
   echo "package: velmora is installed already; remove it first (apt-get purge velmora)"
@@ -43,11 +45,16 @@ echo "Depends: $depends"
 for p in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 fonts-league-spartan fonts-open-sans; do
   check "the package depends on $p" grep -q "\b$p\b" <<<"$depends"
 done
-for f in ./usr/bin/velmora ./usr/share/applications/velmora.desktop \
+recommends=$(dpkg-deb -f "$deb" Recommends)
+check "the package recommends xdg-utils (its links open with xdg-open)" grep -q "\bxdg-utils\b" <<<"$recommends"
+for f in ./usr/bin/velmora ./usr/share/applications/velmora.desktop ./usr/share/doc/velmora/copyright \
          ./usr/share/icons/hicolor/scalable/apps/velmora.svg ./usr/share/metainfo/game.velmora.velmora.metainfo.xml; do
   check "the package holds $f" grep -qx "$f" <<<"$contents"
 done
 check "the package holds no copies of the fonts" bash -c '! grep -E "\.(otf|ttf)$" <<<"$1"' _ "$contents"
+check "its copyright file is in Debian's machine-readable format" \
+  bash -c 'dpkg-deb --fsys-tarfile "$1" | tar -xO ./usr/share/doc/velmora/copyright |
+           head -1 | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"' _ "$deb"
 
 # A prefix of our own: the game runs from it with the fonts installed beside it.
 prefix=$(mktemp -d)

@@ -34,7 +34,7 @@ VELMORA_JOBS=$jobs scripts/web_libs.sh
 
 out=build-web
 emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=$tests \
-  -DVELMORA_WEB_PREFIX="$PWD/$out/deps/prefix" >/dev/null
+  -DVELMORA_WEB_PREFIX="${VELMORA_WEB_DEPS:-$PWD/$out/deps}/prefix" >/dev/null
 cmake --build "$out" -j"$jobs" $([ "$tests" = ON ] || echo --target velmora_site)
 
 site=$out/site

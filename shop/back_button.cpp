@@ -22,7 +22,8 @@ void back_button::leave(bool click) {
 }
 
 void back_button::on_back_key() {
-    // One key, one way off: the corner icon sees the key first and may have left already.
+    // One key, one way off: the key is BACK's, and the corner icon leaves it be; once the
+    // screen is being left (by the icon's tap, or BACK's), it does nothing.
     if (leaving_screen(g()) || !fade.shown()) return;
     leave(false);
 }

@@ -33,6 +33,7 @@ void bartype_button::on_release() {
         game.play("button_click");
     } else {
         game.play("short_denial");
+        game.refused_by_save();
     }
 }
 

@@ -43,15 +43,18 @@ void color_scheme_parent::on_create() {
 void color_scheme_parent::action() {
     Game& game = g();
     GameState& st = game.st;
-    const int id = static_cast<int>(color_place);
-    double& state = st.color_scheme[id];
+    double* scheme = st.scheme(color_place);
     active = 0;
+    if (!scheme) return;   // a tile of no scheme has nothing to switch or sell
+    const int id = static_cast<int>(color_place);
+    double& state = *scheme;
 
     if (state == 0 || (state == 1 && st.color_number > 1)) {
         // Switched on or off; a switch that could not be saved does not happen.
         const double next = state == 0 ? 1 : 0;
         if (!game.save().write("color_section", scheme_key(id), next)) {
             game.play("short_denial");
+            game.refused_by_save();
             return;
         }
         state = next;
@@ -73,6 +76,7 @@ void color_scheme_parent::action() {
         s.write("score_section", "hard_currency", gems);
         if (!s.close()) {
             game.play("short_denial");
+            game.refused_by_save();   // not a lack of gems
             return;
         }
         for (auto* figure : game.all<currency_changer>()) figure->destroy();
@@ -95,7 +99,8 @@ void color_scheme_parent::on_draw() {
     Game& game = g();
     Draw& d = game.draw;
     const double p = pressed_offset();
-    const double state = game.st.color_scheme[static_cast<int>(color_place)];
+    const double* scheme = game.st.scheme(color_place);
+    const double state = scheme ? *scheme : 2;   // a tile of no scheme is drawn locked
     const bool locked = state != 0 && state != 1;
     // A bright border round an owned scheme that is on; a faint one round one that is off and
     // round a locked one.

@@ -27,12 +27,15 @@ public:
     bool resets_on_release_anywhere() const override { return true; }
     double pressed_offset() const override { return 7.0 * std::fmod(active, 2.0); }
     void action() override;
+    // The tile's border is 3 wide: the focus brackets stand just inside it, clear of the price's
+    // question mark.
+    void on_draw_focus() override { draw_focus_frame(g(), x, y + pressed_offset(), w, h, 1, 6); }
     void fields(FieldVisitor& v) override {
         v.field("active", active);
-        v.field("color_place", color_place);
+        v.field("color_place", color_place, field_range::whole(1, kSchemeSlots - 1));
         v.field("place_x", place_x);
         v.field("place_y", place_y);
-        v.field("cost", cost);
+        v.field("cost", cost, field_range::count);
     }
     // Where the tile of a column and row stands.
     static double tile_x(const Game& g, double column);

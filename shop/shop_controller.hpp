@@ -17,7 +17,7 @@ public:
     void on_room_end() override;
     void fields(FieldVisitor& v) override {
         v.field("blinking", blinking);
-        v.field("blinking_delay", blinking_delay);
+        v.field("blinking_delay", blinking_delay, field_range::frames);
     }
     // The gem count blinks after a refused purchase: it vanishes four times for
     // `blinking_delay` frames, the first time that long after the tap, and the blink is over

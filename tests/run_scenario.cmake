@@ -1,8 +1,10 @@
 # Runs one scripted-play scenario headless in a fresh save folder.
 # A first line "# args: ..." in the script adds command-line options (for example a device).
 # Several such lines at the top run the script once for each, each in a fresh save folder.
-# A prepared save file beside the script (NAME.ini) is the game's save file at launch.
+# A prepared save file beside the script (NAME.ini) is the game's save file at launch, and a
+# NAME.settings.ini its settings.ini.
 string(REGEX REPLACE "\\.script$" ".ini" prepared ${SCRIPT})
+string(REGEX REPLACE "\\.script$" ".settings.ini" settings ${SCRIPT})
 # One case of a table (CASES, CASE): the script with the case's values in place of its @VAR@s.
 if(DEFINED CASE)
   file(STRINGS ${CASES} rows REGEX "^${CASE}[ \t]")
@@ -48,6 +50,9 @@ foreach(args IN LISTS runs)
   file(MAKE_DIRECTORY ${SAVE_DIR})
   if(EXISTS ${prepared})
     configure_file(${prepared} ${SAVE_DIR}/savedata.ini COPYONLY)
+  endif()
+  if(EXISTS ${settings})
+    configure_file(${settings} ${SAVE_DIR}/settings.ini COPYONLY)
   endif()
   separate_arguments(extra UNIX_COMMAND "${args}")
   execute_process(COMMAND ${runner} ${VELMORA} --headless --script ${SCRIPT} --save-dir ${SAVE_DIR} ${extra}

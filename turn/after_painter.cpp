@@ -1,5 +1,6 @@
 #include "turn/after_painter.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include "core/instant_restart_button.hpp"
 #include "core/text.hpp"
@@ -28,7 +29,7 @@ void after_painter::on_create() {
     dtarget = j.dtarget;
     wording = j.wording;
     if (j.gems > 0) {
-        st.hard_currency += j.gems;
+        st.hard_currency = std::min(kMaxGems, st.hard_currency + j.gems);   // as many as a save holds
         if (j.special) st.specials += 1;
         game.save().write("score_section", "hard_currency", st.hard_currency);
     }

@@ -13,7 +13,7 @@ public:
     void on_destroy() override;
     void fields(FieldVisitor& v) override {
         parent_painter::fields(v);
-        v.field("text_scale", text_scale);
+        v.field("text_scale", text_scale, field_range::scale);
         v.field("rise", rise);
     }
     double text_scale = 1;

@@ -14,6 +14,14 @@ double score_display_distance(Game& g) {
                          d.text_width(Font::small_font, whole(g.st.gap)));
 }
 
+double score_icon_x(Game& g) {
+    const GameState& st = g.st;
+    const int sel = clamp_mission(st.selected_mission);
+    if (st.mission_toggled == 1 && st.mission_boss[sel] == 1)
+        return st.view_width - (54 + g.draw.text_width(Font::small_font, whole(in_steps(st, sel, st.current_score))));
+    return st.view_width - score_display_distance(g);
+}
+
 void score_controller::on_create() {
     gap_segment = std::trunc(g().st.gap_initial / 3);
 }
@@ -43,9 +51,8 @@ void score_controller::on_draw() {
         d.sprite(assets::chalice_sprite, 13, vw - dist, 7, 1, 1, 0, alpha);
     } else {
         // A boss's strength is shown in hits.
-        const std::string hits = whole(in_steps(st, sel, st.current_score));
-        d.text(vw - 10, 25, hits);
-        d.sprite(assets::chalice_sprite, 13, vw - (54 + d.text_width(hits)), 7, 1, 1, 0, alpha);
+        d.text(vw - 10, 25, whole(in_steps(st, sel, st.current_score)));
+        d.sprite(assets::chalice_sprite, 13, score_icon_x(game), 7, 1, 1, 0, alpha);
     }
     if (!boss) {
         const double gv = st.gap, g0 = st.gap_initial, s = gap_segment;

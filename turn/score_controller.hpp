@@ -23,5 +23,8 @@ public:
 // 54 plus the wider of the score and the energy written as whole numbers, in `small_font`:
 // how far from the right edge the score display's icons stand.
 double score_display_distance(Game& g);
+// Where the score row's icon stands (its left edge); in a boss fight it stands beside the hits
+// still needed.
+double score_icon_x(Game& g);
 
 } // namespace vel

@@ -11,15 +11,10 @@ void titles_painter::on_draw() {
     white_centred(game, Font::usual_font, fade.level);
     const campaign_button_parent* campaign = game.find<campaign_button_parent>();
     if (campaign && campaign->blinking > 0) {
-        // The gems still missing for the campaign, as one line centred on the canvas.
-        Draw& d = game.draw;
-        const std::string number = whole(100 - game.st.hard_currency);
-        const std::string rest = " GEMS LEFT";
-        const double n = d.text_width(number), t = d.text_width(rest);
-        const double x = (game.st.view_width - n - t) * 0.5;
-        d.set_halign(HAlign::left);
-        d.text(x, kTextLineY, number);
-        d.text(x + n, kTextLineY, rest);
+        // The gems still missing for the campaign, one line centred on the canvas and drawn as
+        // one text, so that it reads (and is found) as the sentence it is.
+        game.draw.text(game.st.view_width * 0.5, kTextLineY,
+                       whole(100 - game.st.hard_currency) + " GEMS LEFT");
     } else {
         game.draw.text(game.st.view_width * 0.5, kTextLineY, "VELMORA");
     }

@@ -36,7 +36,7 @@ void create_values_initial(Game& g) {
         const char* sec = "score_section";
         st.max_specials = s.read(sec, "max_specials", 0);
         st.best_score = s.read(sec, "best_score", 0);
-        st.hard_currency = s.read(sec, "hard_currency", 0);
+        st.hard_currency = whole_gems(s.read(sec, "hard_currency", 0));
         st.pallete = s.read(sec, "last_color", 0);
         st.bar_type = s.read(sec, "bar_type", 0);
         st.tutorial = s.read(sec, "tutorial", 1);

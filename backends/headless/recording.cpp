@@ -53,26 +53,19 @@ void HeadlessAudio::tick(double seconds) {
                   voices_.end());
 }
 
-int ScriptedServices::dialog(const std::string& question) {
-    int h = next_handle_++;
-    open_dialogs_.push_back(h);
-    sink_("dialog", question);
-    return h;
-}
-
-bool ScriptedServices::poll_dialog(int& handle, bool& yes) {
-    if (open_dialogs_.empty() || answers_.empty()) return false;
-    handle = open_dialogs_.front();
-    open_dialogs_.pop_front();
+bool ScriptedServices::poll_answer(bool& yes) {
+    if (answers_.empty()) return false;
     yes = answers_.front();
     answers_.pop_front();
     return true;
 }
 
-void ScriptedServices::share(const std::string& text, const std::string& image_path) {
+void ScriptedServices::share(const std::string& text, const std::vector<unsigned char>& png,
+                             const std::string& image_path) {
     share_open_ = true;
     sink_("share", text);
-    if (!image_path.empty()) sink_("snapshot", image_path);
+    // A picture kept only in memory (the save folder did not take the file) has no path.
+    if (!png.empty()) sink_("snapshot", image_path);
 }
 
 bool ScriptedServices::poll_share(bool& completed, int& activity, std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
 // The headless backend's audio (it plays nothing but knows what would be playing) and
-// the scripted facility layer (links, share sheet, dialogs, game service become events
-// that scripted play can see and answer).
+// the scripted facility layer (links, share sheet, the game's dialogs, game service become
+// events that scripted play can see and answer).
 #include <deque>
 #include <functional>
 #include <string>
@@ -41,10 +41,9 @@ public:
     explicit ScriptedServices(Sink sink) : sink_(std::move(sink)) {}
 
     void open_url(const std::string& url) override { sink_("open_url", url); }
-    void message(const std::string& text) override { sink_("message", text); }
-    int dialog(const std::string& question) override;
-    bool poll_dialog(int& handle, bool& yes) override;
-    void share(const std::string& text, const std::string& image_path) override;
+    void dialog_shown(const std::string& text, bool question) override { sink_(question ? "dialog" : "message", text); }
+    bool poll_answer(bool& yes) override;
+    void share(const std::string& text, const std::vector<unsigned char>& png, const std::string& image_path) override;
     bool poll_share(bool& completed, int& activity, std::string& name) override;
     void forget_share() override;
     bool service_available() override { return available; }
@@ -52,11 +51,12 @@ public:
     void sign_in() override { sink_("sign_in", ""); }
     void post_achievement(const std::string& id) override { sink_("achievement", id); }
     void post_score(const std::string& board, double score) override;
-    void show_leaderboards(const RecordCatalogue&) override { sink_("show_leaderboards", ""); }
-    void show_achievements(const RecordCatalogue&) override { sink_("show_achievements", ""); }
+    // A phone's service, which shows its own lists: nothing for the game to draw.
+    std::string show_leaderboards(const RecordCatalogue&) override { sink_("show_leaderboards", ""); return ""; }
+    std::string show_achievements(const RecordCatalogue&) override { sink_("show_achievements", ""); return ""; }
 
-    // Scripted answers, delivered on the next poll: to the oldest open dialog, and to the
-    // share sheet that is open.
+    // Scripted answers: for the question on screen (one given while none is up waits for the
+    // next), and for the share sheet that is open.
     void answer(bool yes) { answers_.push_back(yes); }
     void share_result(bool completed, int activity, std::string name) {
         if (share_open_) shares_.push_back({completed, activity, std::move(name)});   // no sheet open: nothing to report
@@ -67,11 +67,9 @@ public:
 private:
     struct Share { bool completed; int activity; std::string name; };
     Sink sink_;
-    std::deque<int> open_dialogs_;
     std::deque<bool> answers_;
     std::deque<Share> shares_;
     bool share_open_ = false;
-    int next_handle_ = 1;
 };
 
 } // namespace vel

@@ -10,27 +10,11 @@ void DesktopServices::open_url(const std::string& url) {
     if (safe_link(url)) SDL_OpenURL(url.c_str());
 }
 
-void DesktopServices::message(const std::string& text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "VELMORA", text.c_str(), window_);
-}
-
-int DesktopServices::dialog(const std::string& question) {
-    const int handle = answers_.new_handle();
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-    };
-    const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, window_, "VELMORA", question.c_str(), 2, buttons, nullptr};
-    // The box waits for the player; a box that could not be shown counts as no.
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) pressed = 0;
-    answers_.answered(handle, pressed == 1);   // delivered on a later frame
-    return handle;
-}
-
-void DesktopServices::share(const std::string& text, const std::string& image_path) {
+void DesktopServices::share(const std::string& text, const std::vector<unsigned char>& png, const std::string&) {
+    // The picture goes from memory, so that a save folder that did not take the snapshot's
+    // file loses nothing: it is written straight into the Pictures folder.
     KeptPicture picture;
-    if (!image_path.empty()) {
+    if (!png.empty()) {
         std::string folder = pictures_folder();
         if (folder.empty()) folder = save_dir_;
         const std::time_t now = std::time(nullptr);
@@ -40,17 +24,12 @@ void DesktopServices::share(const std::string& text, const std::string& image_pa
 #else
         localtime_r(&now, &local);
 #endif
-        picture = keep_shared_picture(image_path, folder, local);
+        picture = keep_shared_picture(png, folder, local);
     }
     const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
-    const DesktopShare s = describe_desktop_share(!image_path.empty(), picture, copied, copied ? "" : SDL_GetError());
-    if (!s.completed) {
-        // Nothing went anywhere: said here, once; the report is a share that did not complete.
-        message(s.name);
-        report_ = Report{false, ""};
-        return;
-    }
-    report_ = Report{true, s.name};
+    const DesktopShare s = describe_desktop_share(!png.empty(), picture, copied, copied ? "" : SDL_GetError());
+    // Completed or not, the report names what happened; the game tells the player.
+    report_ = Report{s.completed, s.name};
 }
 
 bool DesktopServices::poll_share(bool& completed, int& activity, std::string& name) {
@@ -60,14 +39,6 @@ bool DesktopServices::poll_share(bool& completed, int& activity, std::string& na
     name = report_->name;
     report_.reset();
     return true;
-}
-
-void DesktopServices::show_leaderboards(const RecordCatalogue& records) {
-    message(service_.leaderboards_text(records, kWhere));
-}
-
-void DesktopServices::show_achievements(const RecordCatalogue& records) {
-    message(service_.achievements_text(records, kWhere));
 }
 
 } // namespace vel

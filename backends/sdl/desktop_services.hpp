@@ -2,30 +2,21 @@
 // What a phone provides and a desktop lacks, as a small layer of our own: links open in the
 // user's browser or mail program; the share sheet copies the snapshot into the user's
 // Pictures folder and puts the text on the clipboard, and its report names what happened;
-// dialogs and messages are the system's message boxes over the game's window, a dialog's
-// answer delivered on a later frame; the game service is the local one, kept in the save
-// folder, and its lists are message boxes with what it keeps.
+// the game service is the local one, kept in the save folder, and its lists are texts that
+// the game shows in its own dialog, as it shows every question and message.
 #include <optional>
 #include <string>
-#include "platform/dialog_answers.hpp"
 #include "platform/platform.hpp"
 #include "backends/sdl/local_game_service.hpp"
-
-struct SDL_Window;
 
 namespace vel {
 
 class DesktopServices : public Services {
 public:
     explicit DesktopServices(std::string save_dir) : save_dir_(save_dir), service_(std::move(save_dir)) {}
-    // The window the message boxes stand over (none: they stand alone).
-    void set_window(SDL_Window* w) { window_ = w; }
 
     void open_url(const std::string& url) override;
-    void message(const std::string& text) override;
-    int dialog(const std::string& question) override;
-    bool poll_dialog(int& handle, bool& yes) override { return answers_.poll(handle, yes); }
-    void share(const std::string& text, const std::string& image_path) override;
+    void share(const std::string& text, const std::vector<unsigned char>& png, const std::string& image_path) override;
     bool poll_share(bool& completed, int& activity, std::string& name) override;
     void forget_share() override { report_.reset(); }
     bool service_available() override { return service_.available(); }
@@ -34,8 +25,12 @@ public:
     void sign_in() override {}
     void post_achievement(const std::string& id) override { service_.post_achievement(id); }
     void post_score(const std::string& board, double score) override { service_.post_score(board, score); }
-    void show_leaderboards(const RecordCatalogue& records) override;
-    void show_achievements(const RecordCatalogue& records) override;
+    std::string show_leaderboards(const RecordCatalogue& records) override {
+        return service_.leaderboards_text(records, kWhere);
+    }
+    std::string show_achievements(const RecordCatalogue& records) override {
+        return service_.achievements_text(records, kWhere);
+    }
 
     LocalGameService& game_service() { return service_; }
     static constexpr const char* kWhere = "kept on this computer";
@@ -44,8 +39,6 @@ private:
     struct Report { bool completed; std::string name; };
     std::string save_dir_;
     LocalGameService service_;
-    SDL_Window* window_ = nullptr;
-    DialogAnswers answers_;
     std::optional<Report> report_;
 };
 

@@ -22,7 +22,6 @@ namespace vel {
 namespace {
 
 constexpr std::size_t kSmallFile = 64 * 1024;
-constexpr std::size_t kLargestPicture = 64u << 20;
 
 bool is_folder(const std::string& path) {
     if (path.empty()) return false;
@@ -109,17 +108,13 @@ std::string shared_picture_name(const std::tm& t, int n) {
     return name + ".png";
 }
 
-KeptPicture keep_shared_picture(const std::string& snapshot_path, const std::string& folder, const std::tm& local) {
+KeptPicture keep_shared_picture(const std::vector<unsigned char>& png, const std::string& folder, const std::tm& local) {
     KeptPicture out;
-    const FileRead r = read_whole_file(snapshot_path, kLargestPicture);
-    if (r.status != FileRead::Status::ok) {
-        out.why = r.status == FileRead::Status::missing ? "the snapshot is missing" : r.why;
-        return out;
-    }
+    const std::string bytes(png.begin(), png.end());
     for (int n = 1; n <= 100; ++n) {
         const std::string name = shared_picture_name(local, n);
         std::string why;
-        switch (create_new_file(folder, name, r.text, &why)) {
+        switch (create_new_file(folder, name, bytes, &why)) {
         case NewFile::created: out.path = folder + "/" + name; return out;
         case NewFile::taken: continue;
         case NewFile::failed: out.why = why; return out;
@@ -134,22 +129,21 @@ DesktopShare describe_desktop_share(bool had_picture, const KeptPicture& picture
     DesktopShare s;
     const bool kept = !picture.path.empty();
     s.completed = text_copied || kept;
-    // A box of the system's own does not always wrap its lines: they break where they are
-    // read best, and the picture's path stands on a line of its own, never at the end, where
-    // the message's full stop would seem part of it.
+    // The lines break where they are read best, and the picture's path stands on a line of
+    // its own, never at the end, where the message's full stop would seem part of it.
     if (text_copied && kept) {
-        s.name = "your pictures and the clipboard: the picture is saved as\n" + picture.path +
-                 "\nand the text is ready to paste";
+        s.name = "your pictures and the clipboard: the picture is saved as#" + picture.path +
+                 "#and the text is ready to paste";
     } else if (text_copied) {
         s.name = "the clipboard: the text is ready to paste";
-        s.name += had_picture ? ",\nbut the picture could not be saved (" + picture.why + ")"
-                              : "\n(there was no picture to save)";
+        s.name += had_picture ? ",#but the picture could not be saved (" + picture.why + ")"
+                              : "#(there was no picture to save)";
     } else if (kept) {
-        s.name = "your pictures: the picture is saved as\n" + picture.path +
-                 "\nbut the text could not be put on the clipboard (" + clipboard_why + ")";
+        s.name = "your pictures: the picture is saved as#" + picture.path +
+                 "#but the text could not be put on the clipboard (" + clipboard_why + ")";
     } else {
-        s.name = "Could not share the result:\nthe text could not be put on the clipboard (" + clipboard_why + ")";
-        s.name += had_picture ? ",\nand the picture could not be saved (" + picture.why + ")." : ".";
+        s.name = "Could not share the result:#the text could not be put on the clipboard (" + clipboard_why + ")";
+        s.name += had_picture ? ",#and the picture could not be saved (" + picture.why + ")." : ".";
     }
     return s;
 }

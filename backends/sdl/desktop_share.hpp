@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vel {
 
@@ -19,16 +20,17 @@ std::string pictures_folder();
 // "VELMORA 2026-12-23 20-41-07.png" for the `n`th try at that second (" (2)" from the second).
 std::string shared_picture_name(const std::tm& local, int n);
 
-// Copies the snapshot into `folder` under the first free dated name; never over a file that
-// is there. `path` is where it went, or empty with `why` saying what failed.
+// Writes the snapshot's bytes into `folder` under the first free dated name; never over a file
+// that is there. `path` is where it went, or empty with `why` saying what failed.
 struct KeptPicture {
     std::string path;
     std::string why;
 };
-KeptPicture keep_shared_picture(const std::string& snapshot_path, const std::string& folder, const std::tm& local);
+KeptPicture keep_shared_picture(const std::vector<unsigned char>& png, const std::string& folder, const std::tm& local);
 
-// What a desktop share did, as the name the share sheet's report gives it; `completed` is
-// false when neither the text nor the picture went anywhere (then the name says why).
+// What a desktop share did, as the name the share sheet's report gives it, its lines broken by
+// '#' as the game draws them; `completed` is false when neither the text nor the picture went
+// anywhere (then the name says why).
 struct DesktopShare {
     bool completed = false;
     std::string name;

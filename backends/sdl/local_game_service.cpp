@@ -63,13 +63,14 @@ bool LocalGameService::read(Kept& out) const {
 std::string LocalGameService::leaderboards_text(const RecordCatalogue& records, const std::string& where) const {
     Kept kept;
     if (!read(kept)) return "The scores " + where + " cannot be read.";
+    // A line for each board and one for where they are kept, as the game's dialog draws them.
     std::string text;
     for (const auto& board : records.leaderboards) {
-        if (!text.empty()) text += " \u00b7 ";
         auto it = kept.leaderboards.find(board.id);
         text += board.title + ": " + (it == kept.leaderboards.end() ? "none yet" : board.value_prefix + format_number(it->second));
+        text += "#";
     }
-    return text + " (" + where + ")";
+    return text + "(" + where + ")";
 }
 
 std::string LocalGameService::achievements_text(const RecordCatalogue& records, const std::string& where) const {
@@ -80,10 +81,10 @@ std::string LocalGameService::achievements_text(const RecordCatalogue& records, 
     for (const auto& a : records.achievements) {
         const bool has = kept.achievements.count(a.id) > 0;
         unlocked += has;
-        lines += std::string("\n") + (has ? "[x] " : "[  ] ") + a.title;
+        lines += std::string("#") + (has ? "[x] " : "[  ] ") + a.title;
     }
     return std::to_string(unlocked) + " of " + std::to_string(records.achievements.size()) + " unlocked (" + where +
-           ")\n" + lines;
+           ")#" + lines;
 }
 
 } // namespace vel

@@ -33,10 +33,10 @@ public:
     };
     bool read(Kept& out) const;
 
-    // The lists as a player reads them, with where they are kept ("kept on this computer"):
-    // "Best classic score: 41 · Campaign: mission 23 (kept on this computer)"; "5 of 15
-    // unlocked (kept on this computer)" and a line per achievement. (No dashes: the message
-    // boxes of X11 draw in fonts that may lack them.)
+    // The lists as a player reads them in the game's dialog, lines broken by '#', with where
+    // they are kept ("kept on this computer"): "Best classic score: 41#Campaign: mission
+    // 23#(kept on this computer)"; "5 of 15 unlocked (kept on this computer)", a blank line
+    // and a line per achievement.
     std::string leaderboards_text(const RecordCatalogue& records, const std::string& where) const;
     std::string achievements_text(const RecordCatalogue& records, const std::string& where) const;
 

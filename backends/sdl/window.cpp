@@ -102,11 +102,19 @@ void SdlWindow::to_canvas(double wx, double wy, const View& view, double& cx, do
 
 bool SdlWindow::poll(std::vector<InputEvent>& out, const View& view) {
     using T = InputEvent::Type;
+    // The gamepads from the second look on: their start (SDL reads its table of gamepads) is
+    // not waited for before the first frame, and those plugged in arrive as events then.
+    // Without gamepad support the keys and the pointer play on.
+    if (polls_ < 2 && ++polls_ == 2) gamepads_.open();
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
         double cx, cy;
         const size_t first_new = out.size();
+        if (gamepads_.handle(e, out)) {
+            for (size_t i = first_new; i < out.size(); ++i) out[i].time_ms = e.common.timestamp;
+            continue;
+        }
         switch (e.type) {
         case SDL_QUIT:
             open = false;
@@ -142,8 +150,16 @@ bool SdlWindow::poll(std::vector<InputEvent>& out, const View& view) {
             case SDLK_ESCAPE: k = Key::escape; break;
             case SDLK_LEFT: k = Key::left; break;
             case SDLK_RIGHT: k = Key::right; break;
+            case SDLK_UP: k = Key::up; break;
+            case SDLK_DOWN: k = Key::down; break;
             case SDLK_SPACE: k = Key::space; break;
             case SDLK_RETURN: case SDLK_KP_ENTER: k = Key::enter; break;
+            case SDLK_TAB:
+                // Shift+Tab goes back; its release is the release of what was pressed, even
+                // when Shift is let go first.
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) tab_sent_ = (e.key.keysym.mod & KMOD_SHIFT) ? Key::backtab : Key::tab;
+                k = tab_sent_;
+                break;
             default: continue;
             }
             if (e.key.repeat) break;

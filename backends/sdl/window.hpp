@@ -1,9 +1,11 @@
 #pragma once
 // The real window: an SDL window and renderer, the display list rasterised onto it, and
-// the system's events turned into the game's input (mouse and touch as the finger).
+// the system's events turned into the game's input (mouse and touch as the finger, the keys,
+// the gamepads).
 #include <memory>
 #include <string>
 #include <vector>
+#include "backends/sdl/gamepads.hpp"
 #include "platform/display_list.hpp"
 #include "platform/input.hpp"
 #include "platform/platform.hpp"
@@ -48,6 +50,9 @@ private:
     TtfMetrics* metrics_ = nullptr;
     int out_w_ = 0, out_h_ = 0;
     bool minimised_ = false;
+    Gamepads gamepads_;
+    int polls_ = 0;
+    Key tab_sent_ = Key::tab;   // Tab or Shift+Tab, as its press was sent: its release goes the same
 };
 
 // The narrowest and lowest a window may be: the title's top row is 540 canvas units wide,

@@ -21,8 +21,6 @@ EM_JS(void, js_download, (const unsigned char* png, int size, const char* name),
     velmoraPage.download(HEAPU8.slice(png, png + size), UTF8ToString(name));
 });
 EM_JS(void, js_copy_text, (const char* text), { velmoraPage.copyText(UTF8ToString(text)); });
-EM_JS(void, js_show_message, (const char* text), { velmoraPage.showMessage(UTF8ToString(text)); });
-EM_JS(void, js_ask, (const char* question, int handle), { velmoraPage.ask(UTF8ToString(question), handle); });
 
 EM_JS(void, js_mount_storage, (const char* dir), {
     var path = UTF8ToString(dir);
@@ -81,8 +79,6 @@ void PageBrowser::download(const std::vector<unsigned char>& png, const std::str
     js_download(png.data(), static_cast<int>(png.size()), file_name.c_str());
 }
 void PageBrowser::copy_text(const std::string& text) { js_copy_text(text.c_str()); }
-void PageBrowser::show_message(const std::string& text) { js_show_message(text.c_str()); }
-void PageBrowser::ask(const std::string& question, int handle) { js_ask(question.c_str(), handle); }
 
 void connect_page(WebServices* services) { g_services = services; }
 
@@ -108,9 +104,6 @@ void page_background(int r, int g, int b) { js_background(r, g, b); }
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void velmora_share_finished(int completed) {
     if (vel::g_services) vel::g_services->share_finished(completed != 0);
-}
-EMSCRIPTEN_KEEPALIVE void velmora_answered(int handle, int yes) {
-    if (vel::g_services) vel::g_services->answered(handle, yes != 0);
 }
 EMSCRIPTEN_KEEPALIVE void velmora_storage_ready(int kept) {
     if (auto ready = std::move(vel::g_storage_ready)) ready(kept != 0);

@@ -17,8 +17,6 @@ public:
     void share(const std::string& text, const std::vector<unsigned char>& png, const std::string& file_name) override;
     void download(const std::vector<unsigned char>& png, const std::string& file_name) override;
     void copy_text(const std::string& text) override;
-    void show_message(const std::string& text) override;
-    void ask(const std::string& question, int handle) override;
 };
 
 // The page's reports reach this WebServices (the one of the running game).

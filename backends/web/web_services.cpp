@@ -1,9 +1,5 @@
 #include "backends/web/web_services.hpp"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-
 namespace vel {
 
 void WebServices::open_url(const std::string& url) {
@@ -12,27 +8,11 @@ void WebServices::open_url(const std::string& url) {
     else browser_.open_tab(url);
 }
 
-int WebServices::dialog(const std::string& question) {
-    const int handle = answers_.new_handle();
-    open_questions_.push_back(handle);
-    browser_.ask(question, handle);
-    return handle;
-}
-
-void WebServices::answered(int handle, bool yes) {
-    // Each question is answered once, and only a question that was asked.
-    auto it = std::find(open_questions_.begin(), open_questions_.end(), handle);
-    if (it == open_questions_.end()) return;
-    open_questions_.erase(it);
-    answers_.answered(handle, yes);
-}
-
-void WebServices::share(const std::string& text, const std::string& image_path) {
+void WebServices::share(const std::string& text, const std::vector<unsigned char>& png, const std::string& image_path) {
     if (sheet_open_) return;   // the browser shows one share sheet at a time
-    std::vector<unsigned char> png;
-    if (std::ifstream in{image_path, std::ios::binary})
-        png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const std::string file_name = image_path.substr(image_path.find_last_of('/') + 1);
+    // The picture goes from memory, under the snapshot's own name even when the save folder
+    // did not take its file.
+    const std::string file_name = image_path.empty() ? kPictureName : image_path.substr(image_path.find_last_of('/') + 1);
     if (browser_.can_share(!png.empty())) {
         sheet_open_ = true;
         browser_.share(text, png, file_name);

@@ -1,5 +1,6 @@
 // The script runner: any text, run as a script on a fresh headless game, ends with exit code
-// 0, 1 or 2; with nothing on the error stream on 0 and one line of printable text on 1 or 2;
+// 0, 1 or 2; on the error stream only printable lines that name their script line (the
+// notices of a replay given another display or device, and on 1 or 2 the error);
 // every dump a line of valid JSON; and no crash, leak or undefined behaviour on the way, in
 // the runner or in the game it drives.
 //
@@ -143,22 +144,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         FuzzHost host(metrics, options);
         vel::ScriptRunner runner(host, dump_path);
+        runner.given(options.display_w, options.display_h, options.device);
         try {
             code = runner.run(lines, err);
         } catch (const OutOfFrames&) {
-            code = 0;   // the budget ended the input, not the script
-            check(err.str().empty());
+            code = 0;   // the budget ended the input, not the script: what it said held
         }
     }
 
     check(code == 0 || code == 1 || code == 2);
+    // Printable lines, each naming its script line: the notices of lines that held (a
+    // recording's display in place of the command line's), and on 1 or 2 the error last.
     const std::string e = err.str();
-    if (code == 0) {
-        check(e.empty());
-    } else {
-        check(e.size() >= 2 && e.back() == '\n' && e.find('\n') == e.size() - 1);
-        check(printable_text(std::string_view(e).substr(0, e.size() - 1)));
+    check(e.empty() || e.back() == '\n');
+    size_t said = 0;
+    for (size_t at = 0; at < e.size(); ++said) {
+        const size_t end = e.find('\n', at);
+        const std::string_view l = std::string_view(e).substr(at, end - at);
+        check(l.size() >= 1 && printable_text(l) && l.rfind("script line ", 0) == 0);
+        at = end + 1;
     }
+    check(code == 0 || said >= 1);
 
     // Every dump is one line holding one JSON object.
     std::error_code ec;

@@ -1,8 +1,8 @@
 // The soak: random input over every screen, for as long as you like, on fresh games with
 // random devices, display sizes and save files. Taps on what is there and anywhere,
-// presses held, drags, keys, the system's pause report, answers to dialogs and the share
-// sheet, the game service coming and going, changes of screen, and now and then a
-// rendered frame. Built with the sanitizers (scripts/test.sh), so a memory or undefined-
+// presses held, drags, keys, gamepad buttons (and gamepads pulled out), the system's pause
+// report, answers to dialogs and the share sheet, the game service coming and going,
+// changes of screen, and now and then a rendered frame. Built with the sanitizers (scripts/test.sh), so a memory or undefined-
 // behaviour fault stops it with a report.
 //
 // Besides the sanitizers it checks that no frame takes seconds (a hang), that the number
@@ -170,11 +170,23 @@ private:
             log("hold for " + std::to_string(n) + " frames");
             g_->queue({T::Press, x, y});
             queue_at(n, {T::Release, x, y});
-        } else if (what < 70) {
+        } else if (what < 66) {
             const Key k = static_cast<Key>(pick(0, static_cast<long>(Key::count) - 1));
-            log("key " + std::to_string(static_cast<int>(k)));
+            log(std::string("key ") + key_name(k));
             g_->queue({T::KeyDown, 0, 0, k});
             queue_at(pick(1, 12), {T::KeyUp, 0, 0, k});
+        } else if (what < 70) {
+            // A gamepad button held a while, now and then pulled out as it is held.
+            const PadButton b = static_cast<PadButton>(pick(0, static_cast<long>(PadButton::count) - 1));
+            const long n = pick(1, 12);
+            g_->queue({T::PadDown, 0, 0, Key::space, b});
+            if (pick(0, 9) == 0) {
+                log(std::string("pad ") + pad_button_name(b) + ", pulled out");
+                queue_at(n, {T::PadRemoved});
+            } else {
+                log(std::string("pad ") + pad_button_name(b));
+                queue_at(n, {T::PadUp, 0, 0, Key::space, b});
+            }
         } else if (what < 73) {
             log("secondary release");
             g_->queue({T::SecondaryRelease, pickd(0, vw), pickd(0, 1280)});
@@ -242,6 +254,7 @@ private:
         g_->queue({T::Release, -1000, -1000});
         for (int k = 0; k < static_cast<int>(Key::count); ++k)
             if (g_->key_down(static_cast<Key>(k))) g_->queue({T::KeyUp, 0, 0, static_cast<Key>(k)});
+        g_->queue({T::PadRemoved});
         log("check: back to the play screen, GO, STOP");
         // In mission mode on a boss entry the run is the fight, whose button is STRIKE.
         g_->goto_room(RoomId::Main_Room);

@@ -203,6 +203,36 @@ double drawn_fill_end(Game& g) {
     return end;
 }
 
+// The "-1" of a hit comes out from beside the score display's icon and stops left of it: in
+// no frame does it cross the icon, whatever the boss's hits are written as.
+TEST(BossFight, TheMinusOneOfAHitNeverCrossesTheScoreDisplaysIcon) {
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(r.name);
+        Fight f(r.entry);
+        ASSERT_NE(f.b, nullptr);
+        f.strike_at(-1);
+        ASSERT_TRUE(f.g().exists<missionboss_shower>());
+        int seen = 0;
+        for (int frame = 0; frame < 40 && f.g().exists<missionboss_shower>(); ++frame) {
+            const DrawCmd* icon = nullptr;
+            const DrawCmd* label = nullptr;
+            for (const DrawCmd& c : f.g().draw.list().cmds) {
+                if (c.type == DrawCmd::Type::Sprite && c.sheet == assets::chalice_sprite && c.frame == 13) icon = &c;
+                if (c.type == DrawCmd::Type::Text && c.text == "-1") label = &c;
+            }
+            if (icon && label && label->alpha > 0) {
+                ++seen;
+                const double icon_w = sheet_w(assets::chalice_sprite);
+                // Right-aligned at x: the label spans [x - its width, x]; the icon [x, x + its width].
+                EXPECT_LE(label->x1, icon->x1) << "frame " << frame << ": the label's right edge at " << label->x1
+                                               << ", the icon from " << icon->x1 << " to " << icon->x1 + icon_w;
+            }
+            f.h.frames(1);
+        }
+        EXPECT_GT(seen, 10);
+    }
+}
+
 TEST(BossFight, TheDrawnZoneIsWhereStrikesAreJudged) {
     // Near either end of the bar, the fill stopped on an end of the zone ends on the zone's
     // drawn edge, and one per cent outside it is a miss; the zone is cut at the track's right

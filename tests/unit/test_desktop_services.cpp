@@ -60,22 +60,23 @@ TEST(LocalGameService, TheListsSayWhatIsKept) {
     const RecordCatalogue records = record_catalogue(*h.game);
     LocalGameService s(temp.path);
     EXPECT_EQ(s.leaderboards_text(records, "kept on this computer"),
-              "Best classic score: none yet \u00b7 Campaign: none yet (kept on this computer)");
+              "Best classic score: none yet#Campaign: none yet#(kept on this computer)");
     s.post_score("LB_CLASSIC_BEST", 41);
     s.post_score("LB_CAMPAIGN", 23);
     for (const char* a : {"ACH_SPECIALS_1", "ACH_SPECIALS_3", "ACH_SPECIALS_5", "ACH_BOSS_10", "ACH_BOSS_76"})
         s.post_achievement(a);
     EXPECT_EQ(s.leaderboards_text(records, "kept on this computer"),
-              "Best classic score: 41 \u00b7 Campaign: mission 23 (kept on this computer)");
+              "Best classic score: 41#Campaign: mission 23#(kept on this computer)");
     const std::string a = s.achievements_text(records, "kept on this computer");
-    EXPECT_EQ(a.substr(0, a.find('\n')), "5 of 15 unlocked (kept on this computer)");
-    EXPECT_NE(a.find("\n[x] 5 specials in one classic run\n[  ] 7 specials in one classic run\n"), std::string::npos)
+    EXPECT_EQ(a.substr(0, a.find('#')), "5 of 15 unlocked (kept on this computer)");
+    EXPECT_NE(a.find("#[x] 5 specials in one classic run#[  ] 7 specials in one classic run#"), std::string::npos)
         << a;
-    EXPECT_NE(a.find("\n[x] LENALPHA defeated\n[  ] STEELO defeated\n"), std::string::npos) << a;
-    EXPECT_NE(a.find("\n[x] GOROMEGA defeated"), std::string::npos) << a;
+    EXPECT_NE(a.find("#[x] LENALPHA defeated#[  ] STEELO defeated#"), std::string::npos) << a;
+    EXPECT_NE(a.find("#[x] GOROMEGA defeated"), std::string::npos) << a;
     int lines = 0;
-    for (char c : a) lines += c == '\n';
+    for (char c : a) lines += c == '#';
     EXPECT_EQ(lines, 16) << a;   // the count, a blank line, fifteen achievements
+    EXPECT_EQ(a.find('\n'), std::string::npos) << "the game's texts break their lines with '#'";
 }
 
 TEST(LocalGameService, AFileItCannotWriteOrReadMakesItUnavailableToldOnce) {
@@ -170,7 +171,7 @@ TEST(DesktopShare, ThePicturesFolderIsTheUsersOwnOrNone) {
 
 TEST(DesktopShare, EachShareKeepsAPictureOfItsOwn) {
     test::TempDir temp("keep-picture");
-    write_text(temp.path + "/results_snapshot.png", "PNG bytes");
+    const std::vector<unsigned char> png{'P', 'N', 'G'};
     std::tm t{};
     t.tm_year = 126;
     t.tm_mon = 11;
@@ -180,29 +181,29 @@ TEST(DesktopShare, EachShareKeepsAPictureOfItsOwn) {
     t.tm_sec = 7;
     const std::string folder = temp.path + "/Pictures";
     fs::create_directory(folder);
-    const KeptPicture a = keep_shared_picture(temp.path + "/results_snapshot.png", folder, t);
-    const KeptPicture b = keep_shared_picture(temp.path + "/results_snapshot.png", folder, t);
+    const KeptPicture a = keep_shared_picture(png, folder, t);
+    const KeptPicture b = keep_shared_picture(png, folder, t);
     EXPECT_EQ(a.path, folder + "/VELMORA 2026-12-23 20-41-07.png");
     EXPECT_EQ(b.path, folder + "/VELMORA 2026-12-23 20-41-07 (2).png");
-    EXPECT_EQ(read_text(b.path), "PNG bytes");
-    const KeptPicture none = keep_shared_picture(temp.path + "/gone.png", folder, t);
+    EXPECT_EQ(read_text(b.path), "PNG");
+    const KeptPicture none = keep_shared_picture(png, temp.path + "/gone", t);
     EXPECT_EQ(none.path, "");
-    EXPECT_EQ(none.why, "the snapshot is missing");
+    EXPECT_NE(none.why, "");
 }
 
 TEST(DesktopShare, TheReportNamesWhatReallyHappened) {
     struct Case { bool had_picture, kept, copied; bool completed; const char* name; };
     const std::vector<Case> cases = {
         {true, true, true, true,
-         "your pictures and the clipboard: the picture is saved as\n/p/V.png\nand the text is ready to paste"},
-        {false, false, true, true, "the clipboard: the text is ready to paste\n(there was no picture to save)"},
+         "your pictures and the clipboard: the picture is saved as#/p/V.png#and the text is ready to paste"},
+        {false, false, true, true, "the clipboard: the text is ready to paste#(there was no picture to save)"},
         {true, false, true, true,
-         "the clipboard: the text is ready to paste,\nbut the picture could not be saved (disk full)"},
+         "the clipboard: the text is ready to paste,#but the picture could not be saved (disk full)"},
         {true, true, false, true,
-         "your pictures: the picture is saved as\n/p/V.png\nbut the text could not be put on the clipboard (no "
+         "your pictures: the picture is saved as#/p/V.png#but the text could not be put on the clipboard (no "
          "clipboard)"},
         {true, false, false, false,
-         "Could not share the result:\nthe text could not be put on the clipboard (no clipboard),\nand the picture "
+         "Could not share the result:#the text could not be put on the clipboard (no clipboard),#and the picture "
          "could not be saved (disk full)."},
     };
     for (const Case& c : cases) {
@@ -231,29 +232,28 @@ TEST(DesktopShare, TheTextGoesOnTheClipboardAndThePictureIntoPictures) {
     unsetenv("XDG_CONFIG_HOME");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    write_text(temp.path + "/results_snapshot.png", "PNG bytes");
     {
         DesktopServices s(temp.path);
         bool completed = false;
         int activity = 0;
         std::string name;
         EXPECT_FALSE(s.poll_share(completed, activity, name));
-        s.share("Just scored 41 on VELMORA! Are you as Force-sensitive?", temp.path + "/results_snapshot.png");
+        s.share("Just scored 41 on VELMORA! Are you as Force-sensitive?", {'P', 'N', 'G'}, "");
         ASSERT_TRUE(s.poll_share(completed, activity, name));
         EXPECT_TRUE(completed);
         EXPECT_EQ(activity, kOwnShareActivity);
         std::vector<fs::path> pictures;
         for (const auto& e : fs::directory_iterator(home + "/Pictures")) pictures.push_back(e.path());
         ASSERT_EQ(pictures.size(), 1u);
-        EXPECT_EQ(read_text(pictures[0].string()), "PNG bytes");
-        EXPECT_EQ(name, "your pictures and the clipboard: the picture is saved as\n" + pictures[0].string() +
-                            "\nand the text is ready to paste");
+        EXPECT_EQ(read_text(pictures[0].string()), "PNG");
+        EXPECT_EQ(name, "your pictures and the clipboard: the picture is saved as#" + pictures[0].string() +
+                            "#and the text is ready to paste");
         char* clip = SDL_GetClipboardText();
         EXPECT_STREQ(clip, "Just scored 41 on VELMORA! Are you as Force-sensitive?");
         SDL_free(clip);
         // Reported once; a share forgotten before it reports says nothing.
         EXPECT_FALSE(s.poll_share(completed, activity, name));
-        s.share("again", "");
+        s.share("again", {}, "");
         s.forget_share();
         EXPECT_FALSE(s.poll_share(completed, activity, name));
     }

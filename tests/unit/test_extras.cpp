@@ -2,6 +2,8 @@
 // extras screen opens, and the campaign record.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "extras/sound_settings.hpp"
 #include "extras/tessalune_button.hpp"
 #include "headless_game.hpp"
+#include "backends/headless/screenshot.hpp"
 
 namespace vel {
 namespace {
@@ -219,6 +222,49 @@ TEST(ExtrasScreen, TheCreditsAndTheHelpFitTheNarrowestPhoneAndTheWidestTablet) {
             if (!help[i].text.empty()) last = i;
         }
         EXPECT_LE(590 - help.size() * 57.0 / 2 + (last + 1) * 57.0, 1070) << vw;
+    }
+}
+
+// The help overlay's creature stands whole in the corner on every canvas, from the narrowest
+// window (540) and a canvas 548 wide to the 720 of the usual phone and a wide desktop window,
+// stretched or not: none of it reaches the screen's right or bottom edge.
+TEST(HelpOverlay, TheCreatureStandsWholeInTheCorner) {
+    struct Case { DeviceKind device; int w, h; };
+    // (On a desktop the canvas is as wide as the display and stretched to its height: a tall
+    // one, as a page's column 548 wide, stretches it up, a low one down.)
+    for (const Case& c : {Case{DeviceKind::android, 548, 1280}, Case{DeviceKind::android, 720, 1280},
+                          Case{DeviceKind::desktop, 548, 1400}, Case{DeviceKind::desktop, 548, 2000},
+                          Case{DeviceKind::desktop, 540, 1000}, Case{DeviceKind::ios, 1080, 2400},
+                          Case{DeviceKind::desktop, 960, 540}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        test::HeadlessGame h("creature", c.device, c.w, c.h);
+        h.game->save().write("score_section", "last_color", 4);
+        h.start();
+        h.frames(5);
+        h.game->create<realhelp_cutscene>(0, 0);
+        h.frames(40);
+        const std::string path = h.dir + "/shot.png";
+        ASSERT_TRUE(write_screenshot(h.game->draw.list(), h.metrics, c.w, c.h, path));
+        SDL_Surface* s = IMG_Load(path.c_str());
+        ASSERT_NE(s, nullptr);
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        auto px = [&](int x, int y) {
+            const Uint8* p = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch + x * 4;
+            return Color{p[0], p[1], p[2]};
+        };
+        const Color scheme{20, 73, 85};
+        // The creature is there, in the lower right quarter...
+        int creature = 0;
+        for (int y = c.h * 3 / 4; y < c.h; ++y)
+            for (int x = c.w / 2; x < c.w; ++x) creature += px(x, y) == scheme ? 0 : 1;
+        EXPECT_GT(creature, c.w * c.h / 400);
+        // ...and none of it on the last column or the last row.
+        int cut = 0;
+        for (int y = c.h / 2; y < c.h; ++y) cut += px(c.w - 1, y) == scheme ? 0 : 1;
+        for (int x = c.w / 2; x < c.w; ++x) cut += px(x, c.h - 1) == scheme ? 0 : 1;
+        EXPECT_EQ(cut, 0);
+        SDL_FreeSurface(rgb);
     }
 }
 

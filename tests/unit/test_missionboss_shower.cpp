@@ -1,6 +1,7 @@
 // The "minus" label at the top right: on the map it slides in to just left of the gem count,
 // rises to 0.45, stays 30 frames once settled and fades away; in a boss fight it is the "-1"
-// of a hit, which stops at W - 92 and stays 70 frames once risen.
+// of a hit, which comes out from beside the score display's icon, stops at W - 92 and stays
+// 70 frames once risen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,6 +70,8 @@ TEST_F(LabelTest, OnTheMapItShowsThePriceLeftOfTheGemCountAndGoes) {
 TEST_F(LabelTest, InABossFightItIsTheMinusOneOfAHit) {
     Game& g = *h.game;
     g.st.selected_mission = 10;
+    g.st.mission_toggled = 1;
+    g.st.current_score = 30;   // Lenalpha's five hits
     g.create<boss>(0, 0);
     auto* label = g.create<missionboss_shower>(0, 0);
     const double W = g.st.view_width;

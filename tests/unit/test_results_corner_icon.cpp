@@ -256,7 +256,8 @@ TEST_F(CornerIcon, OnTheCampaignMapOneBackKeyOrATapLeavesMissionMode) {
 
 TEST_F(CornerIcon, TheShopAndTheExtrasScreenLeaveOnOneBackKey) {
     // Both screens make their own icon. On the extras screen the mail button takes the key
-    // first while it is unspent (tested with it); spent, it leaves the key to the icon.
+    // first while it is unspent (tested with it); spent, it leaves the key to the icon. In the
+    // shop the key is BACK's, which leaves silently, and the icon leaves it be.
     auto enter = [&](RoomId room) {
         g.goto_room_now(room);
         h.frames(5);
@@ -265,12 +266,13 @@ TEST_F(CornerIcon, TheShopAndTheExtrasScreenLeaveOnOneBackKey) {
     };
     for (RoomId room : {RoomId::Shop_Room, RoomId::Help_Room}) {
         const char* what = room_name(room);
+        const bool shop = room == RoomId::Shop_Room;
         auto* i = enter(room);
         ASSERT_NE(i, nullptr) << what;
         const int c0 = clicks();
         back_key();
-        EXPECT_EQ(i->really, 2) << what;
-        EXPECT_EQ(clicks(), c0 + 1);
+        EXPECT_EQ(i->really, shop ? 0 : 2) << what;
+        EXPECT_EQ(clicks(), shop ? c0 : c0 + 1);
         EXPECT_EQ(g.count<extra_exitter>(), 1) << what;
         h.frames(4);
         EXPECT_EQ(g.room(), RoomId::Main_Room) << what;
@@ -409,6 +411,9 @@ TEST_F(CornerIcon, TheMapsLayersTakeItsTapsAndBackKeys) {
         auto* i = go_to_map(77);
         g.st.selected_mission = c.selection;
         if (std::string(c.layer) == "wait") {
+            // No lives, and the wait for them just begun (with lives back it would close at once).
+            g.st.current_lives = 0;
+            g.st.saved_date = g.now();
             g.create<help_cutscene>(0, 0);
         } else if (std::string(c.layer) == "ending") {
             g.create<ultimate_cutscene>(0, 0);

@@ -414,6 +414,76 @@ TEST_F(SaveFileTest, TemporaryNamesAreNeverFollowedAndStaleOnesAreCleared) {
     EXPECT_EQ(next.read("score_section", "best_score", 0), 13);
 }
 
+// A save file that is a symbolic link (to a file kept elsewhere, through a chain of links, or
+// to a file not made yet) keeps being one: every write replaces the file it leads to, beside
+// that file, atomically, and the link stays as the player made it. A write that fails leaves
+// the file whole and nothing behind in either folder; the next start clears only our own
+// temporary names beside the file.
+TEST_F(SaveFileTest, ASaveThatIsALinkWritesTheFileItLeadsTo) {
+    const std::string dir = root + "/save", kept = root + "/kept";
+    fs::create_directories(dir);
+    fs::create_directories(kept);
+    struct Case { const char* name; std::function<std::string()> make; };   // the file the link leads to
+    const Case cases[] = {
+        {"relative", [&] {
+             write_text(kept + "/progress.ini", "[score_section]\nbest_score=4\n");
+             fs::create_symlink("../kept/progress.ini", dir + "/savedata.ini");
+             return kept + "/progress.ini";
+         }},
+        {"a chain", [&] {
+             write_text(kept + "/progress.ini", "[score_section]\nbest_score=4\n");
+             fs::create_symlink(kept + "/progress.ini", kept + "/latest");
+             fs::create_symlink(kept + "/latest", dir + "/savedata.ini");
+             return kept + "/progress.ini";
+         }},
+        {"not made yet", [&] {
+             fs::create_symlink(kept + "/new.ini", dir + "/savedata.ini");
+             return kept + "/new.ini";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::remove_all(kept);
+        fs::create_directories(dir);
+        fs::create_directories(kept);
+        const std::string file = c.make();
+        const fs::path link = fs::read_symlink(dir + "/savedata.ini");
+        SaveFile save(dir);
+        const double before = save.read("score_section", "best_score", 0);
+        EXPECT_EQ(before, fs::exists(file) ? 4 : 0);
+        ASSERT_TRUE(save.write("score_section", "best_score", 12));
+        EXPECT_EQ(fs::read_symlink(dir + "/savedata.ini"), link);
+        EXPECT_EQ(read_text(file), "[score_section]\nbest_score=12\n");
+        EXPECT_EQ(save.read("score_section", "best_score", 0), 12);
+        const auto temporaries = [&] {
+            return others_in(dir) + (others_in(kept).find(".tmp") == std::string::npos ? "" : others_in(kept));
+        };
+        EXPECT_EQ(temporaries(), "");
+        // A write that fails at the last step: the file as it was, no temporary anywhere.
+        save.fault_fn = [](FileStep s) { return s == FileStep::rename ? EIO : 0; };
+        EXPECT_FALSE(save.write("score_section", "best_score", 13));
+        EXPECT_EQ(read_text(file), "[score_section]\nbest_score=12\n");
+        EXPECT_EQ(fs::read_symlink(dir + "/savedata.ini"), link);
+        EXPECT_EQ(temporaries(), "");
+    }
+    // What a killed writer left beside the file is ours to clear; other names there are not.
+    write_text(kept + "/new.ini.tmp-3kq9z1x0b7aa", "half a file");
+    write_text(kept + "/new.ini.tmp", "someone's own");
+    write_text(kept + "/new.ini.tmp-notours", "someone's own");
+    SaveFile next(dir);
+    EXPECT_FALSE(fs::exists(kept + "/new.ini.tmp-3kq9z1x0b7aa"));
+    EXPECT_TRUE(fs::exists(kept + "/new.ini.tmp"));
+    EXPECT_TRUE(fs::exists(kept + "/new.ini.tmp-notours"));
+    EXPECT_EQ(next.read("score_section", "best_score", 0), 12);
+    // A chain that loops is not written, and says why.
+    fs::remove(dir + "/savedata.ini");
+    fs::create_symlink(dir + "/savedata.ini", dir + "/savedata.ini");
+    std::string why;
+    EXPECT_FALSE(vel::replace_file(dir, "savedata.ini", "x", &why));
+    EXPECT_EQ(why, std::generic_category().message(ELOOP));
+}
+
 TEST_F(SaveFileTest, ARewriteKeepsThePermissionsOfTheFile) {
     SaveFile save(root);
     ASSERT_TRUE(save.write("score_section", "best_score", 1));

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include "core/dialog_box.hpp"
 #include "core/help_overlay.hpp"
 #include "engine/save_file.hpp"
 #include "headless_game.hpp"
@@ -84,10 +85,10 @@ TEST_F(ShareTest, TheSnapshotIsTheUpperScreenAtTheDisplaysPixelsWrittenFiveFrame
     }
 }
 
-TEST_F(ShareTest, WithoutAPictureOfThisResultTheTextGoesAlone) {
-    // No capture at all (a platform without one), or a snapshot that cannot be written (a
-    // folder in its place): the text goes without the picture, and an earlier share's
-    // picture is not attached.
+TEST_F(ShareTest, WithoutACaptureTheTextGoesAloneAndAPictureTheFolderRefusesGoesFromMemory) {
+    // No capture at all (a platform without one): the text goes without the picture, and an
+    // earlier share's picture is not attached. A snapshot that cannot be written (a folder in
+    // its place) still goes, from memory, with no path.
     {
         test::HeadlessGame h("no-capture");
         h.game = std::make_unique<Game>(Platform{&h.metrics, &h.audio, &h.services, nullptr}, h.dir);
@@ -107,7 +108,8 @@ TEST_F(ShareTest, WithoutAPictureOfThisResultTheTextGoesAlone) {
         h.tap(h.game->find<share_button>());
         h.frames(5);
         EXPECT_EQ(events(h, "share"), 1);
-        EXPECT_EQ(events(h, "snapshot"), 0);
+        EXPECT_EQ(events(h, "snapshot"), 1);
+        EXPECT_EQ(value_of(h, "snapshot"), "");
         for (const auto& e : fs::directory_iterator(h.dir))
             EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     }
@@ -174,8 +176,9 @@ TEST_F(ShareTest, TheServiceButtonsTakeNoReleaseUnderTheHelpOverlay) {
 
 TEST(RatingPrompt, ASaveThatDoesNotTakeTheFlagAsksNothing) {
     // Asked once per installation means asked once the file says so: a save that refuses the
-    // flag would otherwise bring the prompt at every results screen, and so would one held
-    // unreadable for the launch, whose flag reads 0 every time.
+    // flag would otherwise bring the prompt at every new best, and so would one held
+    // unreadable for the launch, whose flag reads 0 every time. The question, due, never
+    // comes on screen.
     struct Case { FileStep step; int error; };
     for (const Case c : {Case{FileStep::write, ENOSPC}, Case{FileStep::open, EACCES}}) {
         SCOPED_TRACE(c.error);
@@ -187,12 +190,12 @@ TEST(RatingPrompt, ASaveThatDoesNotTakeTheFlagAsksNothing) {
             h.game->st.best_score = 13;
             h.game->st.best_score_is = 1;
             h.game->goto_room_now(RoomId::Results_Room);
-            EXPECT_EQ(h.game->find<results_controller>()->rating_triggered, 0);
             ASSERT_TRUE(h.run_until([&] {
                 auto* r = h.game->find<restart_button>();
                 return r && r->fade.shown();
             }, 500));
             h.frames(2);
+            EXPECT_FALSE(dialog_shown(*h.game));
         }
         EXPECT_EQ(h.game->save().held(), c.step == FileStep::open);
         for (const auto& e : h.game->events_since(0)) EXPECT_NE(e.type, "dialog");

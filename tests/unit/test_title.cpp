@@ -1,5 +1,5 @@
 // The title line: "VELMORA", or, while the campaign button blinks because the player
-// lacks gems, the gems still missing and " GEMS LEFT" centred together as one line.
+// lacks gems, the gems still missing followed by " GEMS LEFT", one text centred on the canvas.
 #include <gtest/gtest.h>
 
 #include "campaign/campaign_button.hpp"
@@ -30,16 +30,10 @@ TEST(Title, GemsLeftWhileTheCampaignButtonBlinks) {
     ASSERT_TRUE(h.run_until([&] { return campaign->blinking > 0; }, 10));
     h.frames(1);
     EXPECT_EQ(drawn(g, "VELMORA"), nullptr);
-    const DrawnText* number = drawn(g, "60");
-    const DrawnText* rest = drawn(g, " GEMS LEFT");
-    ASSERT_NE(number, nullptr);
-    ASSERT_NE(rest, nullptr);
-    const double n = g.draw.metrics()->width(Font::usual_font, "60");
-    const double t = g.draw.metrics()->width(Font::usual_font, " GEMS LEFT");
-    EXPECT_NEAR(number->x, (g.st.view_width - n - t) / 2, 1e-9);
-    EXPECT_NEAR(rest->x, number->x + n, 1e-9);
-    EXPECT_EQ(number->y, 569);
-    EXPECT_EQ(rest->y, 569);
+    const DrawnText* line = drawn(g, "60 GEMS LEFT");
+    ASSERT_NE(line, nullptr) << "the gems missing and GEMS LEFT are one text";
+    EXPECT_EQ(line->x, g.st.view_width / 2);
+    EXPECT_EQ(line->y, 569);
 }
 
 // The top row arrives with the shop and extras screens; GO sends away every button built on

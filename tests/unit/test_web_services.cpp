@@ -1,5 +1,6 @@
 // The browser's facilities as the game asks for them: links through the one check, the
-// share sheet or its fallback, questions answered later, and the local game service. The browser itself is a fake that records calls.
+// share sheet or its fallback, and the local game service and its lists. The browser itself
+// is a fake that records calls.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,8 +28,6 @@ struct FakeBrowser : Browser {
         calls.push_back("download " + name + " " + std::to_string(png.size()));
     }
     void copy_text(const std::string& text) override { calls.push_back("copy " + text); }
-    void show_message(const std::string& text) override { calls.push_back("message " + text); }
-    void ask(const std::string& q, int handle) override { calls.push_back("ask " + q + " " + std::to_string(handle)); }
 };
 
 struct WebServicesTest : ::testing::Test {
@@ -37,7 +36,7 @@ struct WebServicesTest : ::testing::Test {
     FakeBrowser browser;
     WebServices services{browser, dir};
     std::string snapshot = dir + "/results_snapshot.png";
-    void write_snapshot(const std::string& bytes) { std::ofstream(snapshot, std::ios::binary) << bytes; }
+    static std::vector<unsigned char> bytes(const std::string& s) { return {s.begin(), s.end()}; }
     struct Polled { bool got; bool completed; int activity; std::string name; };
     Polled poll() {
         Polled p{};
@@ -46,7 +45,7 @@ struct WebServicesTest : ::testing::Test {
     }
 };
 
-TEST_F(WebServicesTest, OnlyWebAndMailLinksLeaveAndMailGoesToTheMailProgram) {
+TEST_F(WebServicesTest, OnlyPagesAndTheFeedbackMailLeaveAndMailGoesToTheMailProgram) {
     struct Case { const char* url; const char* call; };
     const Case cases[] = {
         {"https://example.org/velmora", "tab https://example.org/velmora"},
@@ -54,7 +53,8 @@ TEST_F(WebServicesTest, OnlyWebAndMailLinksLeaveAndMailGoesToTheMailProgram) {
         {"mailto:team@example.org?subject=Velmora%20Feedback", "mail mailto:team@example.org?subject=Velmora%20Feedback"},
         {"javascript:alert(1)", nullptr}, {"file:///etc/passwd", nullptr}, {"data:text/html,x", nullptr},
         {"https://example.org/a b", nullptr}, {"https://example.org/\n", nullptr}, {"", nullptr},
-        {"HTTPS://example.org", nullptr}, {"//example.org", nullptr},
+        {"HTTPS://example.org", "tab HTTPS://example.org"}, {"//example.org", nullptr}, {"https://", nullptr},
+        {"mailto:team@example.org?attach=FILE", nullptr}, {"https://example.org/\xe2\x80\xae", nullptr},
     };
     for (const Case& c : cases) {
         browser.calls.clear();
@@ -66,12 +66,12 @@ TEST_F(WebServicesTest, OnlyWebAndMailLinksLeaveAndMailGoesToTheMailProgram) {
 
 TEST_F(WebServicesTest, TheShareSheetGetsTheTextAndThePictureAndAnswersLater) {
     browser.has_sheet = browser.sheet_takes_pictures = true;
-    write_snapshot(std::string("\x89PNG\0\1", 6));
-    services.share("Just scored 5 on VELMORA!", snapshot);
+    const auto png = bytes(std::string("\x89PNG\0\1", 6));
+    services.share("Just scored 5 on VELMORA!", png, snapshot);
     EXPECT_EQ(browser.calls, std::vector<std::string>{"share Just scored 5 on VELMORA! | results_snapshot.png 6"});
     EXPECT_EQ(browser.last_png, (std::vector<unsigned char>{0x89, 'P', 'N', 'G', 0, 1}));
     EXPECT_FALSE(poll().got) << "the sheet is still open";
-    services.share("again", snapshot);   // one sheet at a time
+    services.share("again", png, snapshot);   // one sheet at a time
     EXPECT_EQ(browser.calls.size(), 1u);
     services.share_finished(true);
     Polled p = poll();
@@ -82,11 +82,12 @@ TEST_F(WebServicesTest, TheShareSheetGetsTheTextAndThePictureAndAnswersLater) {
     services.share_finished(true);       // no sheet open: nothing to report
     EXPECT_FALSE(poll().got);
 
-    services.share("Just scored 6 on VELMORA!", snapshot);
+    services.share("Just scored 6 on VELMORA!", png, snapshot);
     services.share_finished(false);
     p = poll();
     EXPECT_TRUE(p.got);
     EXPECT_FALSE(p.completed) << "a cancelled sheet shows nothing";
+    EXPECT_EQ(p.name, "") << "and says nothing went wrong";
 }
 
 TEST_F(WebServicesTest, WithoutASheetThePictureIsDownloadedAndTheTextCopied) {
@@ -103,9 +104,7 @@ TEST_F(WebServicesTest, WithoutASheetThePictureIsDownloadedAndTheTextCopied) {
         browser.calls.clear();
         browser.has_sheet = c.sheet;
         browser.sheet_takes_pictures = c.pictures;
-        std::filesystem::remove(snapshot);
-        if (c.snapshot) write_snapshot("png");
-        services.share("Just scored 3", snapshot);
+        services.share("Just scored 3", c.snapshot ? bytes("png") : std::vector<unsigned char>{}, snapshot);
         EXPECT_EQ(browser.calls, c.calls) << c.sheet << c.pictures << c.snapshot;
         const bool sheet_used = c.calls[0].rfind("share", 0) == 0;
         if (sheet_used) services.share_finished(true);
@@ -117,54 +116,44 @@ TEST_F(WebServicesTest, WithoutASheetThePictureIsDownloadedAndTheTextCopied) {
     }
 }
 
+TEST_F(WebServicesTest, APictureTheSaveFolderDidNotTakeGoesFromMemory) {
+    // No file for the snapshot: the picture still goes, under the snapshot's own name.
+    for (bool sheet : {true, false}) {
+        browser.calls.clear();
+        browser.has_sheet = browser.sheet_takes_pictures = sheet;
+        services.share("Just scored 3", bytes("png"), "");
+        const std::vector<std::string> calls =
+            sheet ? std::vector<std::string>{"share Just scored 3 | results_snapshot.png 3"}
+                  : std::vector<std::string>{"download results_snapshot.png 3", "copy Just scored 3"};
+        EXPECT_EQ(browser.calls, calls) << sheet;
+        if (sheet) services.share_finished(true);
+        EXPECT_EQ(poll().name, sheet ? WebServices::kSheetName : WebServices::kFallbackName);
+    }
+}
+
 TEST_F(WebServicesTest, ASheetWhoseScreenHasEndedReportsToNobody) {
-    write_snapshot("png");
-    services.share("Just scored 5 on VELMORA!", snapshot);
+    const auto png = bytes("png");
+    services.share("Just scored 5 on VELMORA!", png, snapshot);
     services.forget_share();
     services.share_finished(true);
     EXPECT_FALSE(poll().got);
     // The sheet has closed: the next share opens one and is reported.
-    services.share("Just scored 6 on VELMORA!", snapshot);
+    services.share("Just scored 6 on VELMORA!", png, snapshot);
     services.share_finished(true);
     EXPECT_TRUE(poll().completed);
 }
 
-TEST_F(WebServicesTest, TheListsShowWhatTheBrowserKeeps) {
+TEST_F(WebServicesTest, TheListsAreTextsOfWhatTheBrowserKeepsForTheGamesDialog) {
     RecordCatalogue records;
     records.leaderboards = {{"LB_CLASSIC_BEST", "Best classic score", ""}, {"LB_CAMPAIGN", "Campaign", "mission "}};
     records.achievements = {{"ACH_SPECIALS_1", "1 special in one classic run"}, {"ACH_BOSS_10", "LENALPHA defeated"}};
     services.post_score("LB_CLASSIC_BEST", 41);
     services.post_achievement("ACH_BOSS_10");
     browser.calls.clear();
-    services.show_leaderboards(records);
-    services.show_achievements(records);
-    EXPECT_EQ(browser.calls,
-              (std::vector<std::string>{
-                  "message Best classic score: 41 \u00b7 Campaign: none yet (kept in this browser)",
-                  "message 1 of 2 unlocked (kept in this browser)\n\n[  ] 1 special in one classic run\n[x] LENALPHA "
-                  "defeated"}));
-}
-
-TEST_F(WebServicesTest, QuestionsAreAnsweredOnceInTheOrderTheAnswersCame) {
-    const int a = services.dialog("Rate VELMORA?");
-    const int b = services.dialog("Another?");
-    EXPECT_NE(a, b);
-    EXPECT_EQ(browser.calls, (std::vector<std::string>{"ask Rate VELMORA? " + std::to_string(a),
-                                                       "ask Another? " + std::to_string(b)}));
-    int handle = 0;
-    bool yes = false;
-    EXPECT_FALSE(services.poll_dialog(handle, yes));
-    services.answered(b, false);
-    services.answered(b, true);     // a second answer to the same question
-    services.answered(99, true);    // a question never asked
-    services.answered(a, true);
-    ASSERT_TRUE(services.poll_dialog(handle, yes));
-    EXPECT_EQ(handle, b);
-    EXPECT_FALSE(yes);
-    ASSERT_TRUE(services.poll_dialog(handle, yes));
-    EXPECT_EQ(handle, a);
-    EXPECT_TRUE(yes);
-    EXPECT_FALSE(services.poll_dialog(handle, yes));
+    EXPECT_EQ(services.show_leaderboards(records), "Best classic score: 41#Campaign: none yet#(kept in this browser)");
+    EXPECT_EQ(services.show_achievements(records),
+              "1 of 2 unlocked (kept in this browser)##[  ] 1 special in one classic run#[x] LENALPHA defeated");
+    EXPECT_TRUE(browser.calls.empty()) << "the page shows nothing of its own";
 }
 
 TEST_F(WebServicesTest, TheGameServiceKeepsTheBestInTheSaveFolderAndSaysWhenItWrote) {

@@ -311,17 +311,110 @@ def test_desktop(url, shots, profile, fps_report):
         lose_a_run(page)
         s = page.wait_dump(lambda s: page.element(s, "restart_button") and
                            page.element(s, "restart_button")["fields"]["animation_var"] >= 1, 60, "RESTART")
-        # A question of the page's own is over the screen: the back key answers it, and the
-        # screen beneath does not hear it.
-        page.js("velmoraPage.ask('Rate VELMORA?', 99)")
+        # The leaderboards are the game's own dialog, drawn in the canvas: a click on its OK
+        # closes it; opened again, the back key answers it, and the screen beneath hears neither.
+        s = page.wait_dump(lambda s: ready(page, s, "highscore_button"), 30, "the leaderboards button")
+        page.tap(s, "highscore_button")
+        s = page.wait_dump(lambda s: ready(page, s, "dialog_button"), 30, "the dialog's OK")
+        box = page.element(s, "dialog_box")
+        assert box["fields"]["text"].endswith("#(kept in this browser)"), box
+        assert any(t["text"] == box["fields"]["text"] for t in s["texts"]), "the dialog's text is not drawn"
+        if shots:
+            with open(os.path.join(shots, "dialog.png"), "wb") as f:
+                f.write(page.shot()["png"])
+        page.tap(s, "dialog_button")
+        page.wait_dump(lambda s: not page.element(s, "dialog_box"), 30, "the dialog to close")
+        assert page.dump()["room"] == "Results_Room", "the click reached the screen under the dialog"
+        page.tap(page.dump(), "highscore_button")
+        page.wait_dump(lambda s: ready(page, s, "dialog_button"), 30, "the dialog's OK")
         page.key(Keys.ESCAPE)
-        assert page.js("return document.getElementById('overlay').hidden"), "the back key left the question up"
+        page.wait_dump(lambda s: not page.element(s, "dialog_box"), 30, "the back key to answer the dialog")
         f0 = page.js("return velmoraPage.frames()")
         page.wait(lambda: page.js("return velmoraPage.frames()") > f0 + 30, 10, "30 frames")
-        assert page.dump()["room"] == "Results_Room", "the key reached the screen under the question"
+        assert page.dump()["room"] == "Results_Room", "the key reached the screen under the dialog"
         # The browser's Escape is the back key: on the results screen it restarts the run.
         page.key(Keys.ESCAPE)
         page.wait_dump(lambda s: s["room"] == "Main_Room", 30, "the title after Escape")
+    finally:
+        d.quit()
+
+
+# A gamepad of the browser's Gamepad API, in the page before the game starts: SDL's joystick
+# support reads navigator.getGamepads() and hears the page's gamepadconnected events.
+FAKE_GAMEPAD = """
+(function () {
+  var pads = [null, null, null, null];
+  Object.defineProperty(navigator, 'getGamepads', {value: function () { return pads; }, configurable: true});
+  function tell(type, pad) { var e = new Event(type); e.gamepad = pad; window.dispatchEvent(e); }
+  window.velmoraTestPad = {
+    plug: function () {
+      var buttons = [];
+      for (var i = 0; i < 17; i++) buttons.push({pressed: false, touched: false, value: 0});
+      pads[0] = {id: 'VELMORA test gamepad', index: 0, connected: true, mapping: 'standard',
+                 timestamp: performance.now(), axes: [0, 0, 0, 0], buttons: buttons};
+      tell('gamepadconnected', pads[0]);
+    },
+    button: function (i, down) {
+      pads[0].buttons[i] = {pressed: down, touched: down, value: down ? 1 : 0};
+      pads[0].timestamp = performance.now();
+    },
+    unplug: function () {
+      var pad = pads[0];
+      pads[0] = null;
+      pad.connected = false;
+      tell('gamepaddisconnected', pad);
+    }
+  };
+})();
+"""
+PAD_A, PAD_DPUP, PAD_DPDOWN = 0, 12, 13
+
+
+def test_keys_and_gamepad(url, shots, profile):
+    """The keyboard and a gamepad in the page: the focus moves by Tab, Shift+Tab and the
+    d-pad, Space and A press; a gamepad plugged in while the game runs plays, and one pulled
+    out while its A holds GO lets GO go without a press."""
+    d = chromium(profile, DESKTOP)
+    try:
+        page = Page(d, DESKTOP)
+        page.open(url, before_load=FAKE_GAMEPAD)
+        page.wait_dump(lambda s: ready(page, s, "start_button"), 30, "GO")
+        focus = lambda s: (s["focus"] or {}).get("kind")
+        s = page.dump()
+        assert focus(s) == "start_button", s["focus"]
+        # Tab and Shift+Tab stay in the game: the browser moves no focus of its own.
+        page.key(Keys.TAB)
+        s = page.wait_dump(lambda s: focus(s) != "start_button", 10, "Tab to move the focus")
+        assert s["focus"]["shown"], s["focus"]
+        ActionChains(page.d).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        page.wait_dump(lambda s: focus(s) == "start_button", 10, "Shift+Tab back to GO")
+        assert page.js("return document.activeElement === document.getElementById('canvas')"), \
+            "the page's focus left the canvas"
+        # Plugged in now; its d-pad moves the focus.
+        page.js("velmoraTestPad.plug()")
+        for b, want in ((PAD_DPUP, lambda k: k != "start_button"), (PAD_DPDOWN, lambda k: k == "start_button")):
+            page.js("velmoraTestPad.button(arguments[0], true)", b)
+            time.sleep(0.1)
+            page.js("velmoraTestPad.button(arguments[0], false)", b)
+            page.wait_dump(lambda s: want(focus(s)), 10, "the d-pad's button %d to move the focus" % b)
+        # Pulled out while A holds GO: GO springs back, and nothing starts.
+        page.js("velmoraTestPad.button(0, true)")
+        page.wait_dump(lambda s: page.element(s, "start_button")["fields"]["active"] == 1, 10, "A to hold GO")
+        page.js("velmoraTestPad.unplug()")
+        page.wait_dump(lambda s: page.element(s, "start_button")["fields"]["active"] == 0, 10, "GO let go")
+        f0 = page.js("return velmoraPage.frames()")
+        page.wait(lambda: page.js("return velmoraPage.frames()") > f0 + 20, 10, "20 frames")
+        s = page.dump()
+        assert not page.element(s, "title_giving_way") and not page.element(s, "stop_button"), "GO was pressed"
+        # Space presses GO; plugged in again, A stops the bar.
+        page.key(Keys.SPACE)
+        page.wait_dump(lambda s: page.element(s, "stop_button") and s["globals"]["percentage_block"] == 0, 30,
+                       "the bar to fill")
+        page.js("velmoraTestPad.plug()")
+        time.sleep(0.1)
+        page.js("velmoraTestPad.button(0, true)")
+        s = page.wait_dump(lambda s: s["globals"]["percentage_block"] == 1, 10, "A to stop the bar")
+        assert page.element(s, "stop_button")["fields"]["active"] == 3, page.element(s, "stop_button")
     finally:
         d.quit()
 
@@ -661,12 +754,6 @@ def test_services(url, shots, profile):
                          "velmoraPage.share('Just scored 3', new Uint8Array([1, 2]), 'results_snapshot.png');"
                          "return got;")
         assert shared == {"text": "Just scored 3", "file": "results_snapshot.png", "type": "image/png"}, shared
-        # A question: No and Yes as the page's own buttons, answered once.
-        page.js("velmoraPage.ask('Rate VELMORA?', 7)")
-        buttons = page.js("return [...document.querySelectorAll('#overlay-buttons button')].map(b => b.textContent)")
-        assert buttons == ["No", "Yes"], buttons
-        page.js("document.querySelectorAll('#overlay-buttons button')[1].click()")
-        assert page.js("return document.getElementById('overlay').hidden")
     finally:
         d.quit()
 
@@ -688,10 +775,12 @@ def main():
              ("late sounds: the music waits for its file as the player left it", lambda p: test_late_sounds(site, a.shots, p)),
              ("update: a new version whole at the next start, the save kept", lambda p: test_update(site, a.shots, p)),
              ("phone: title, a turn, a reload and a new session keep best_score", lambda p: test_phone(url, a.shots, p)),
-             ("desktop: title, the mouse, Escape as the back key", lambda p: test_desktop(url, a.shots, p, fps)),
+             ("desktop: title, the mouse, the game's dialog, Escape as the back key",
+              lambda p: test_desktop(url, a.shots, p, fps)),
+             ("keys and a gamepad: focus, presses, plugged in and pulled out", lambda p: test_keys_and_gamepad(url, a.shots, p)),
              ("sound: starts with the first tap", lambda p: test_sound_waits_for_a_tap(url, a.shots, p)),
              ("storage refused: plays on, says so once", lambda p: test_storage_refused(url, a.shots, p)),
-             ("services: links, sharing, questions", lambda p: test_services(url, a.shots, p))]
+             ("services: links, sharing", lambda p: test_services(url, a.shots, p))]
     passed = failed = 0
     for name, test in tests:
         profile = tempfile.mkdtemp(prefix="velmora-chromium-")

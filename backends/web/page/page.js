@@ -1,14 +1,10 @@
-// The page around the game: the canvas's size and rule, the browser's facilities that the
-// game asks for (backends/web/page_browser.cpp calls velmoraPage), and the overlays for
-// messages and questions.
+// The page around the game: the canvas's size and rule, and the browser's facilities that the
+// game asks for (backends/web/page_browser.cpp calls velmoraPage). Messages and questions are
+// the game's own, drawn in the canvas.
 'use strict';
 
 var velmoraPage = (function () {
   var canvas = document.getElementById('canvas');
-  var overlay = document.getElementById('overlay');
-  var overlayText = document.getElementById('overlay-text');
-  var overlayButtons = document.getElementById('overlay-buttons');
-  var queue = [];   // messages and questions wait their turn
 
   function touchScreen() {
     return navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
@@ -53,33 +49,6 @@ var velmoraPage = (function () {
   // Before the game's own handler, which sizes the drawing surface from this CSS size.
   window.addEventListener('resize', place);
   place();
-
-  function showNext() {
-    if (!overlay.hidden || queue.length === 0) return;
-    var item = queue.shift();
-    overlayText.textContent = '';
-    item.text.split(/#|\n/).forEach(function (line, i) {
-      if (i > 0) overlayText.appendChild(document.createElement('br'));
-      overlayText.appendChild(document.createTextNode(line));
-    });
-    overlayButtons.textContent = '';
-    item.buttons.forEach(function (b) {
-      var el = document.createElement('button');
-      el.textContent = b.label;
-      el.addEventListener('click', function () {
-        overlay.hidden = true;
-        b.then();
-        showNext();
-      });
-      overlayButtons.appendChild(el);
-    });
-    overlay.hidden = false;
-    overlayButtons.lastChild.focus();
-  }
-  function overlayOf(text, buttons) {
-    queue.push({ text: text, buttons: buttons });
-    showNext();
-  }
 
   function blobOf(bytes) { return new Blob([bytes], { type: 'image/png' }); }
 
@@ -126,14 +95,6 @@ var velmoraPage = (function () {
         navigator.clipboard.writeText(text).catch(function () {});
     },
     copied: null,
-    showMessage: function (text) {
-      overlayOf(text, [{ label: 'OK', then: function () {} }]);
-    },
-    ask: function (question, handle) {
-      overlayOf(question, [
-        { label: 'No', then: function () { Module._velmora_answered(handle, 0); } },
-        { label: 'Yes', then: function () { Module._velmora_answered(handle, 1); } }]);
-    },
 
     isStarted: false,
     started: function () {
@@ -141,8 +102,9 @@ var velmoraPage = (function () {
       document.getElementById('loading').hidden = true;
       canvas.focus();
     },
+    // The game has quit and draws no more: the page says so where the loading text stood.
     ended: function () {
-      overlayOf('Thanks for playing VELMORA.', [{ label: 'Play again', then: function () { location.reload(); } }]);
+      document.getElementById('ended').hidden = false;
     },
     background: function (r, g, b) {
       var colour = 'rgb(' + r + ',' + g + ',' + b + ')';
@@ -185,25 +147,11 @@ var Module = {
   }, true);
 });
 
-// While a message or a question is up, nothing beneath it takes a press or a key: the
-// events stop before the game sees them. The back key (Backspace, Escape) answers with the
-// first button (No, or OK).
-['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchend', 'touchmove',
- 'pointerdown', 'pointerup', 'wheel'].forEach(function (type) {
-  window.addEventListener(type, function (e) {
-    var overlay = document.getElementById('overlay');
-    if (overlay.hidden) return;
-    e.stopImmediatePropagation();
-    if (type === 'keydown' && (e.key === 'Escape' || e.key === 'Backspace') && !e.repeat) {
-      e.preventDefault();
-      document.querySelector('#overlay-buttons button').click();
-    }
-  }, true);
-});
-
 document.addEventListener('visibilitychange', function () {
   if (velmoraPage.isStarted) Module._velmora_visibility(document.hidden ? 1 : 0);
 });
+
+document.getElementById('play-again').addEventListener('click', function () { location.reload(); });
 
 // No right-click or long-press menu anywhere on the page (the margins too); no scrolling or
 // zooming under the finger (page.css).
