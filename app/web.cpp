@@ -101,11 +101,9 @@ public:
             step();
             page_started();
             // The sounds follow the first frame; each plays from the moment it is there.
-            // (An effect is decoded as it arrives, between frames, not at its first play.)
-            fetch_sounds([this](const std::string& name) {
-                ++arrived_;
-                audio_.prepare(name);
-            });
+            // An effect is decoded at its first play, as a track is opened: decoding them all as
+            // they come would load the page's first seconds, when a gamepad is being plugged in.
+            fetch_sounds([this](const std::string&) { ++arrived_; });
             return;
         }
         acc_ms_ += now_ms - last_ms_;

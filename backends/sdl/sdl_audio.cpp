@@ -70,12 +70,6 @@ Mix_Music* SdlAudio::track(const std::string& name) {
     return m;
 }
 
-void SdlAudio::prepare(const std::string& name) {
-    if (!ok_) return;
-    if (assets::is_music(name)) track(name);
-    else chunk(name);
-}
-
 bool SdlAudio::in_stream(const std::string& name) const {
     return ok_ && !music_.empty() && music_ == name && (waiting_ || Mix_PlayingMusic());
 }

@@ -43,8 +43,6 @@ public:
     const std::string& music_track() const { return music_; }
     // Whether that track waits for its file (the web).
     bool music_waiting() const { return waiting_; }
-    // A sound's file has arrived (the web): it is made ready to play (an effect decoded).
-    void prepare(const std::string& name);
 
 private:
     struct Ramp { double from, to, left, total; };

@@ -390,8 +390,11 @@ def test_keys_and_gamepad(url, shots, profile):
         page.wait_dump(lambda s: focus(s) == "start_button", 10, "Shift+Tab back to GO")
         assert page.js("return document.activeElement === document.getElementById('canvas')"), \
             "the page's focus left the canvas"
-        # Plugged in now; its d-pad moves the focus.
+        # Plugged in now; its d-pad moves the focus. (A player presses a moment after plugging
+        # in; a button down in the very frame of the plug can be taken for its resting state.)
         page.js("velmoraTestPad.plug()")
+        f0 = page.js("return velmoraPage.frames()")
+        page.wait(lambda: page.js("return velmoraPage.frames()") > f0 + 10, 10, "10 frames")
         for b, want in ((PAD_DPUP, lambda k: k != "start_button"), (PAD_DPDOWN, lambda k: k == "start_button")):
             page.js("velmoraTestPad.button(arguments[0], true)", b)
             time.sleep(0.1)
@@ -411,7 +414,8 @@ def test_keys_and_gamepad(url, shots, profile):
         page.wait_dump(lambda s: page.element(s, "stop_button") and s["globals"]["percentage_block"] == 0, 30,
                        "the bar to fill")
         page.js("velmoraTestPad.plug()")
-        time.sleep(0.1)
+        f0 = page.js("return velmoraPage.frames()")
+        page.wait(lambda: page.js("return velmoraPage.frames()") > f0 + 10, 10, "10 frames")
         page.js("velmoraTestPad.button(0, true)")
         s = page.wait_dump(lambda s: s["globals"]["percentage_block"] == 1, 10, "A to stop the bar")
         assert page.element(s, "stop_button")["fields"]["active"] == 3, page.element(s, "stop_button")
