@@ -253,7 +253,6 @@ void Game::let_go(const InputEvent& ev) {
     if (ev.type == T::KeyUp) keys_[static_cast<int>(ev.key)] = false;
     if (ev.type == T::PadUp) pads_[static_cast<int>(ev.pad)] = false;
     if (ev.type == T::PadRemoved) for (bool& down : pads_) down = false;
-    if (ev.type == T::Release) pointer_down_ = false;
 }
 
 void Game::frame() {
