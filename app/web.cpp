@@ -28,6 +28,8 @@
 #include "backends/sdl/window.hpp"
 #include "backends/web/page_browser.hpp"
 #include "backends/web/web_services.hpp"
+#include "backends/web/web_sounds.hpp"
+#include "version.hpp"
 
 namespace vel {
 
@@ -98,6 +100,10 @@ public:
             last_ms_ = now_ms;
             step();
             page_started();
+            // The sounds follow the first frame; each plays from the moment it is there.
+            // An effect is decoded at its first play, as a track is opened: decoding them all as
+            // they come would load the page's first seconds, when a gamepad is being plugged in.
+            fetch_sounds([this](const std::string&) { ++arrived_; });
             return;
         }
         acc_ms_ += now_ms - last_ms_;
@@ -118,6 +124,9 @@ public:
     }
     long frames() const { return game_->frame_count(); }
     long shown() const { return shown_; }
+    // The sounds that have arrived, and the track in the stream (waiting for its file or heard).
+    int sounds_arrived() const { return arrived_; }
+    SdlAudio& audio() { return audio_; }
 
     // A hidden page gets no frames and is silent; the game hears that it was away when it
     // comes back.
@@ -178,6 +187,7 @@ private:
     bool told_not_kept_ = false;
     double last_ms_ = 0, acc_ms_ = 0;
     long shown_ = 0;   // browser frames that showed a new step
+    int arrived_ = 0;  // sound files fetched and taken
     Color bg_;
     bool has_bg_ = false;
 };
@@ -241,6 +251,19 @@ EMSCRIPTEN_KEEPALIVE void velmora_visibility(int hidden) {
 }
 EMSCRIPTEN_KEEPALIVE double velmora_frames() { return vel::g_host ? static_cast<double>(vel::g_host->frames()) : 0; }
 EMSCRIPTEN_KEEPALIVE double velmora_shown() { return vel::g_host ? static_cast<double>(vel::g_host->shown()) : 0; }
+EMSCRIPTEN_KEEPALIVE const char* velmora_version() { return vel::version; }
+// The sounds as the page's tests see them: how many files arrived, the track in the music
+// stream, whether it still waits for its file, and whether it is heard (there and unpaused).
+EMSCRIPTEN_KEEPALIVE const char* velmora_sound_state() {
+    static std::string out;
+    if (!vel::g_host) return "{}";
+    vel::SdlAudio& a = vel::g_host->audio();
+    const std::string track = a.music_track();
+    out = "{\"arrived\": " + std::to_string(vel::g_host->sounds_arrived()) + ", \"track\": \"" + track +
+          "\", \"waiting\": " + (a.music_waiting() ? "true" : "false") +
+          ", \"sounding\": " + (!track.empty() && a.sounding(track) && !a.music_waiting() ? "true" : "false") + "}";
+    return out.c_str();
+}
 }
 
 #endif

@@ -49,14 +49,27 @@ std::vector<std::int16_t> synthesize(const std::string& name, int rate);
 // The mixer's rate: the game opens its audio device at it, and the build makes every sound at it.
 constexpr int kSoundRate = 44100;
 
-// A sound as the game ships it, made by the build from synthesize(name, kSoundRate): an
-// effect as PCM in the mixer's format (mono, signed 16-bit little-endian), ready to play in
-// place; a music track as FLAC (lossless: the same samples), to be streamed. Empty (null, 0)
-// for an unknown name.
+// How a sound is shipped: an effect as PCM in the mixer's format (mono, signed 16-bit
+// little-endian), ready to play in place; a music track as FLAC (lossless: the same
+// samples), to be streamed; on the web every sound as Ogg Vorbis, a file of its own.
+enum class SoundFormat { pcm, flac, vorbis };
+
+// A sound as the game ships it, made by the build from synthesize(name, kSoundRate). Empty
+// (null, 0) for an unknown name, and on the web for a sound whose file has not arrived yet.
 struct ShippedSound {
     const unsigned char* data = nullptr;
     std::size_t size = 0;
+    SoundFormat format = SoundFormat::pcm;
 };
 ShippedSound shipped_sound(const std::string& name);
+
+// Where the sounds are files of their own (the web): each sound's file, relative to the page
+// ("sounds/soundtrack.ogg"), in the order they are best fetched (the title's music first).
+// Empty where every sound is compiled in.
+std::vector<std::string> sound_files_to_fetch();
+// A fetched file's bytes, kept for as long as the game runs (the music streams from them).
+// Taken only for a sound that is a file of its own, once, and only when the bytes are of its
+// format: whatever else a host answers (an error page) is never played.
+bool receive_sound(const std::string& name, std::vector<unsigned char> bytes);
 
 } // namespace vel::assets

@@ -101,11 +101,18 @@ void mission_room_controller::update_lock() {
 
 void mission_room_controller::on_room_end() { g().draw.release_textures_requested = true; }
 
+bool mission_room_controller::chain_held() const {
+    // A layer over the map (a story, the wait for lives, the ending) takes the press: the tap
+    // that closes the wait for lives does not also drag the chain beneath it. Once the map is
+    // being left (PLAY, the corner icon, the back key) the chain stays where the press saw it:
+    // the entry whose briefing was on screen is the one played, and no selection clicks
+    // under the cover.
+    return g().exists<campaign_overlay>() || leaving_screen(g());
+}
+
 void mission_room_controller::on_press_anywhere() {
     const double py = g().pointer_y();
-    // A layer over the map (a story, the wait for lives, the ending) takes the press: the tap
-    // that closes the wait for lives does not also drag the chain beneath it.
-    if (g().exists<campaign_overlay>() || py <= kDragTop || py >= kDragBottom) return;
+    if (chain_held() || py <= kDragTop || py >= kDragBottom) return;
     dragging = 1;
     selection_target = -1;   // the finger takes the chain from the keys
     current_progress = 0;
@@ -116,7 +123,7 @@ void mission_room_controller::on_hold_anywhere() {
     // Only a drag that began in the band moves the chain, and only while it stays there: a
     // press on the button that slides up into the band is no drag.
     const double py = g().pointer_y();
-    if (dragging != 1 || g().exists<campaign_overlay>() || py <= kDragTop || py >= kDragBottom) return;
+    if (dragging != 1 || chain_held() || py <= kDragTop || py >= kDragBottom) return;
     mouse_position = g().pointer_x();
     if (mouse_position != mouse_initial_position) {
         current_progress += mouse_position - mouse_initial_position;
@@ -143,7 +150,7 @@ void mission_room_controller::on_update() {
     Game& game = g();
     const GameState& st = game.st;
     const mission* box = game.find<mission>();
-    if (!box || game.exists<campaign_overlay>()) {
+    if (!box || chain_held()) {
         selection_target = -1;
         return;
     }

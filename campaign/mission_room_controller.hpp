@@ -44,6 +44,8 @@ public:
     double vertical_line_length = 270;
 
 private:
+    // Whether the chain takes no drag and no key's move now: under a layer, or as the map is left.
+    bool chain_held() const;
     void draw_title();
     void draw_task();
     void draw_lock();

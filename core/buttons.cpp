@@ -93,6 +93,12 @@ void ButtonBase::on_draw_focus() {
     draw_focus_frame(g(), x, y + pressed_offset(), w, h, fade.level / fade.steps.full, kFocusInset);
 }
 
+void top_row_button_parent::on_draw_focus() {
+    // Whole from the row's level on: a button that calls the player pulses up from there and
+    // back, and its focus frame stays as it is rather than fading with the pulse.
+    draw_focus_frame(g(), x, y + pressed_offset(), w, h, fade.level / kRowLevel, kFocusInset);
+}
+
 void corner_icon_parent::on_draw_focus() {
     // The icon has no frame of its own: the brackets stand round it.
     draw_focus_frame(g(), x, y, w, h, fade.level / fade.steps.full, -4);

@@ -150,10 +150,12 @@ public:
 class top_row_button_parent : public parent_micro_button {
 public:
     static constexpr double kSoundSlot = 2;
-    top_row_button_parent() { fade.steps = {0.25, 0.1, 0.05, true}; }
+    static constexpr double kRowLevel = 0.25;   // the level at which the row stands
+    top_row_button_parent() { fade.steps = {kRowLevel, 0.1, 0.05, true}; }
     const char* kind() const override { return "top_row_button_parent"; }
     void on_create() override;
     void on_draw() override;
+    void on_draw_focus() override;
     void fields(FieldVisitor& v) override {
         parent_micro_button::fields(v);
         v.field("animation_speed", fade.steps.out);   // the fade-out step

@@ -248,13 +248,26 @@ void Game::handle_input(const InputEvent& ev) {
     }
 }
 
+void Game::let_go(const InputEvent& ev) {
+    using T = InputEvent::Type;
+    if (ev.type == T::KeyUp) keys_[static_cast<int>(ev.key)] = false;
+    if (ev.type == T::PadUp) pads_[static_cast<int>(ev.pad)] = false;
+    if (ev.type == T::PadRemoved) for (bool& down : pads_) down = false;
+}
+
 void Game::frame() {
     // 1. Input, in arrival order.
     std::vector<InputEvent> input;
     input.swap(input_);
-    for (const auto& ev : input) {
-        handle_input(ev);
-        if (has_pending_room_) break;   // the rest belongs to the old screen
+    for (size_t i = 0; i < input.size(); ++i) {
+        handle_input(input[i]);
+        if (has_pending_room_) {
+            // The rest belongs to the old screen. What it lets go of is still let go: a key
+            // released with it would otherwise stay down, and its next press on the new screen
+            // be taken for the key's repeat.
+            for (size_t j = i + 1; j < input.size(); ++j) let_go(input[j]);
+            break;
+        }
     }
     {
         const size_t n = elements_.size();

@@ -221,6 +221,8 @@ public:
 private:
     void adopt(std::unique_ptr<Element> p, double x, double y);
     void handle_input(const InputEvent& e);
+    // An event the screen that went will never hear: only what it lets go of is noted.
+    void let_go(const InputEvent& e);
     void update_hover();
     Element* by_serial(long serial) const;
     // The focus: kept on what can take it, handed to a screen's first focus when one comes.

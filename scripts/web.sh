@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a web browser: installs what is missing, builds the libraries once (from
 # Debian's sources, scripts/web_libs.sh), builds the game with Emscripten, writes the site
-# into build-web/site/ and serves it on 127.0.0.1.
+# into build-web/site/ and serves it on 127.0.0.1, compressed as a static host serves it
+# (scripts/web_serve.py).
 #
 # Usage: scripts/web.sh [--build] [--tests] [--port N]
 #   --build   only build (no server)
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-scripts/setup.sh emscripten dpkg-dev xz-utils ca-certificates
+scripts/setup.sh emscripten binaryen libvorbis-dev python3-fonttools dpkg-dev xz-utils ca-certificates
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 VELMORA_JOBS=$jobs scripts/web_libs.sh
@@ -34,15 +35,15 @@ VELMORA_JOBS=$jobs scripts/web_libs.sh
 out=build-web
 emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=$tests \
   -DVELMORA_WEB_PREFIX="${VELMORA_WEB_DEPS:-$PWD/$out/deps}/prefix" >/dev/null
-cmake --build "$out" -j"$jobs" $([ "$tests" = ON ] || echo --target velmora)
+cmake --build "$out" -j"$jobs" $([ "$tests" = ON ] || echo --target velmora_site)
 
 site=$out/site
-echo "web: the site is in $site:"
-for f in velmora.wasm velmora.data velmora.js; do
-  printf '  %-13s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$site/$f")" "$(gzip -9c "$site/$f" | wc -c)"
-done
+total=0
+while read -r f; do total=$((total + $(gzip -9c "$site/$f" | wc -c))); done < <(cd "$site" && find . -type f | sed 's|^\./||')
+printf 'web: the site is in %s: %d files, %d bytes, %d gzipped (bench/web.sh tells them file by file)\n' \
+  "$site" "$(find "$site" -type f | wc -l)" "$(du -cb $(find "$site" -type f) | tail -1 | cut -f1)" "$total"
 [ "$build_only" = 1 ] && exit 0
 
 echo "web: serving on http://127.0.0.1:$port/ (Ctrl-C stops)"
 py=/usr/bin/python3; [ -x "$py" ] || py=python3
-exec "$py" -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+exec "$py" scripts/web_serve.py "$site" --port "$port"

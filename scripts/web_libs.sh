@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web build from Debian's own sources: SDL2, SDL2_ttf,
-# SDL2_image, SDL2_mixer, FreeType and HarfBuzz, statically, with Emscripten, into
+# SDL2_image, SDL2_mixer and FreeType, statically, with Emscripten, into
 # build-web/deps/prefix (or $VELMORA_WEB_DEPS/prefix). Emscripten's own SDL2 "ports" would
 # download sources, so they are never used.
+#
+# Built for size, since a phone downloads all of it before the title shows: -Oz and LTO
+# (the game's link then drops whatever it does not call), and only what the game uses:
+# SDL2_image reads SVG (and writes PNG), SDL2_mixer decodes Ogg Vorbis with its bundled
+# decoder (the web's sounds are Vorbis), SDL2_ttf lays out without HarfBuzz (the game's
+# texts are Latin and need no shaping; the kerning of its fonts travels in their 'kern'
+# tables, cmake/web_fonts.py).
 #
 # The sources come through `apt-get source`, with deb-src entries made from the machine's
 # own deb entries and kept in the build folder (the user's apt configuration is left as it
@@ -46,7 +53,7 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
           -o "Dir::Cache=$apt_dir/cache"
           -o "APT::Sandbox::User=$(id -un)")
 apt-get "${apt_opts[@]}" -qq update
-packages=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz)
+packages=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype)
 cd "$deps/src"
 rm -rf -- */
 apt-get "${apt_opts[@]}" -qq source "${packages[@]}" >/dev/null
@@ -54,14 +61,14 @@ src_of() { ls -d "$deps/src/$1"-[0-9]*/ | head -1; }
 version_of() { basename "$(src_of "$1")" | sed -E "s/^$1-//; s/[+~].*//"; }
 
 # --- Build -------------------------------------------------------------------------------
-flags="-O2"
+flags="-Oz -flto"
 # emcmake would run configure checks under node with a threads flag node 20 refuses, and
 # node 20's fetch makes Emscripten's loader try to fetch local files.
 cmake_common=(-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
               -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
               -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
               "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
-              -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags")
+              -DCMAKE_C_FLAGS_RELEASE="$flags -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="$flags -DNDEBUG")
 build() {   # name source-dir cmake-options...
   local name=$1 src=$2; shift 2
   echo "web: $name"
@@ -73,19 +80,19 @@ build() {   # name source-dir cmake-options...
     { tail -30 "$deps/build/$name.log"; exit 1; }
 }
 
+# No YUV formats (the game has no video): the renderer then compiles 6 shaders at its start,
+# not 16, which is most of the canvas's start on a phone.
 build sdl2 "$(src_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0
 build freetype "$(src_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build harfbuzz "$(src_of harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
-  -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF
-build sdl2_ttf "$(src_of libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
+build sdl2_ttf "$(src_of libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 build sdl2_image "$(src_of libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
   -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
 build sdl2_mixer "$(src_of libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON \
-  -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC=ON -DSDL2MIXER_FLAC_LIBFLAC=OFF -DSDL2MIXER_FLAC_DRFLAC=ON \
+  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=OFF \
+  -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC=OFF \
   -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
 
 # --- pkg-config files --------------------------------------------------------------------
@@ -110,11 +117,10 @@ EOF
 sdl_inc='-I${includedir}/SDL2'
 write_pc sdl2 "$(version_of libsdl2)" "" "-lSDL2" "$sdl_inc"
 write_pc freetype2 "$(version_of freetype)" "" "-lfreetype" '-I${includedir}/freetype2'
-write_pc harfbuzz "$(version_of harfbuzz)" "freetype2" "-lharfbuzz" '-I${includedir}/harfbuzz'
-write_pc SDL2_ttf "$(version_of libsdl2-ttf)" "sdl2 harfbuzz freetype2" "-lSDL2_ttf" "$sdl_inc"
+write_pc SDL2_ttf "$(version_of libsdl2-ttf)" "sdl2 freetype2" "-lSDL2_ttf" "$sdl_inc"
 write_pc SDL2_image "$(version_of libsdl2-image)" "sdl2" "-lSDL2_image" "$sdl_inc"
 write_pc SDL2_mixer "$(version_of libsdl2-mixer)" "sdl2" "-lSDL2_mixer" "$sdl_inc"
-for lib in SDL2 SDL2_ttf SDL2_image SDL2_mixer freetype harfbuzz; do
+for lib in SDL2 SDL2_ttf SDL2_image SDL2_mixer freetype; do
   [ -f "$prefix/lib/lib$lib.a" ] || { echo "web: lib$lib.a was not built"; exit 1; }
 done
 echo "$key" > "$prefix/.built"

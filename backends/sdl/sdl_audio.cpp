@@ -10,6 +10,14 @@ namespace vel {
 namespace {
 constexpr int kChannels = 32;
 
+// A sound that comes as a file of its own (the web), which may not have arrived yet.
+bool fetched(const std::string& name) {
+    const std::string file = "sounds/" + name + ".";
+    for (const std::string& f : assets::sound_files_to_fetch())
+        if (f.rfind(file, 0) == 0) return true;
+    return false;
+}
+
 int mixer_level(double v) { return static_cast<int>(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME); }
 }
 
@@ -33,12 +41,20 @@ SdlAudio::~SdlAudio() {
     Mix_CloseAudio();
 }
 
+// A sound whose file has not arrived yet (the web) is not remembered as missing: it is
+// looked for again the next time it is asked for.
 Mix_Chunk* SdlAudio::chunk(const std::string& name) {
     auto it = chunks_.find(name);
     if (it != chunks_.end()) return it->second;
-    // The samples stay where the build put them; the chunk only points at them.
     const assets::ShippedSound s = assets::shipped_sound(name);
-    Mix_Chunk* c = s.data ? Mix_QuickLoad_RAW(const_cast<Uint8*>(s.data), static_cast<Uint32>(s.size)) : nullptr;
+    if (!s.data) return nullptr;
+    Mix_Chunk* c = nullptr;
+    if (s.format == assets::SoundFormat::pcm) {
+        // The samples stay where the build put them; the chunk only points at them.
+        c = Mix_QuickLoad_RAW(const_cast<Uint8*>(s.data), static_cast<Uint32>(s.size));
+    } else if (SDL_RWops* rw = SDL_RWFromConstMem(s.data, static_cast<int>(s.size))) {
+        c = Mix_LoadWAV_RW(rw, 1);   // decoded once, into the mixer's format
+    }
     chunks_[name] = c;
     return c;
 }
@@ -47,13 +63,24 @@ Mix_Music* SdlAudio::track(const std::string& name) {
     auto it = tracks_.find(name);
     if (it != tracks_.end()) return it->second;
     const assets::ShippedSound s = assets::shipped_sound(name);
-    SDL_RWops* rw = s.data ? SDL_RWFromConstMem(s.data, static_cast<int>(s.size)) : nullptr;
-    Mix_Music* m = rw ? Mix_LoadMUSType_RW(rw, MUS_FLAC, 1) : nullptr;
+    if (!s.data) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(s.data, static_cast<int>(s.size));
+    Mix_Music* m = rw ? Mix_LoadMUSType_RW(rw, s.format == assets::SoundFormat::vorbis ? MUS_OGG : MUS_FLAC, 1) : nullptr;
     tracks_[name] = m;
     return m;
 }
 
-bool SdlAudio::in_stream(const std::string& name) const { return ok_ && !music_.empty() && music_ == name && Mix_PlayingMusic(); }
+bool SdlAudio::in_stream(const std::string& name) const {
+    return ok_ && !music_.empty() && music_ == name && (waiting_ || Mix_PlayingMusic());
+}
+
+bool SdlAudio::music_paused() const { return waiting_ ? waiting_paused_ : Mix_PausedMusic() != 0; }
+
+void SdlAudio::pause_music(bool paused) {
+    if (waiting_) waiting_paused_ = paused;
+    else if (paused) Mix_PauseMusic();
+    else Mix_ResumeMusic();
+}
 
 std::vector<int> SdlAudio::channels_of(const std::string& name) {
     std::vector<int> out;
@@ -67,7 +94,18 @@ void SdlAudio::play(const std::string& name, int priority, bool loop) {
     if (assets::is_music(name)) {
         if (!music_starts(name, in_stream(music_) ? music_ : std::string())) return;
         Mix_Music* m = track(name);
-        if (!m) return;
+        waiting_ = false;
+        if (!m) {
+            // Its file is still on its way: the stream holds the track as asked for, and it
+            // begins, from its beginning, the moment the file is there (tick).
+            if (assets::shipped_sound(name).data || !fetched(name)) return;
+            Mix_HaltMusic();
+            music_ = name;
+            waiting_ = true;
+            waiting_loop_ = loop;
+            waiting_paused_ = false;
+            return;
+        }
         // Starting the stream (again) plays the track from its beginning, unpaused, as a
         // chunk started on its channel would.
         if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) return;
@@ -96,6 +134,7 @@ void SdlAudio::stop(const std::string& name) {
     if (in_stream(name)) {
         Mix_HaltMusic();
         music_.clear();
+        waiting_ = false;
     }
     for (int c : channels_of(name)) Mix_HaltChannel(c);
 }
@@ -104,6 +143,7 @@ void SdlAudio::stop_all() {
     if (!ok_) return;
     Mix_HaltMusic();
     music_.clear();
+    waiting_ = false;
     Mix_HaltChannel(-1);
 }
 
@@ -115,31 +155,31 @@ bool SdlAudio::playing(const std::string& name) {
 
 bool SdlAudio::sounding(const std::string& name) {
     if (!ok_) return false;
-    if (assets::is_music(name)) return in_stream(name) && !Mix_PausedMusic();
+    if (assets::is_music(name)) return in_stream(name) && !music_paused();
     for (int c : channels_of(name)) if (!Mix_Paused(c)) return true;
     return false;
 }
 
 void SdlAudio::pause(const std::string& name) {
-    if (in_stream(name)) Mix_PauseMusic();
+    if (in_stream(name)) pause_music(true);
     for (int c : channels_of(name)) Mix_Pause(c);
 }
 
 void SdlAudio::resume(const std::string& name) {
-    if (in_stream(name)) Mix_ResumeMusic();
+    if (in_stream(name)) pause_music(false);
     for (int c : channels_of(name)) Mix_Resume(c);
 }
 
 void SdlAudio::pause_all() {
     if (!ok_) return;
     Mix_Pause(-1);
-    Mix_PauseMusic();
+    pause_music(true);
 }
 
 void SdlAudio::resume_all() {
     if (!ok_) return;
     Mix_Resume(-1);
-    Mix_ResumeMusic();
+    pause_music(false);
 }
 
 void SdlAudio::master_volume(double v) {
@@ -176,6 +216,18 @@ double SdlAudio::get_volume(const std::string& name) {
 }
 
 void SdlAudio::tick(double seconds) {
+    if (waiting_ && assets::shipped_sound(music_).data) {
+        // The file of the track in the stream has arrived: it begins now, in the state the
+        // stream was left in (paused, its volume).
+        waiting_ = false;
+        Mix_Music* m = track(music_);
+        if (m && Mix_PlayMusic(m, waiting_loop_ ? -1 : 1) == 0) {
+            if (waiting_paused_) Mix_PauseMusic();
+            apply_volume(music_);
+        } else {
+            music_.clear();
+        }
+    }
     for (auto it = ramps_.begin(); it != ramps_.end();) {
         Ramp& r = it->second;
         r.left -= seconds;

@@ -5,6 +5,10 @@
 // chunks; the two music tracks are FLAC, streamed as SDL_mixer's one music stream and looped
 // by its decoder. The mixer's master volume does not reach the music stream, so the
 // master volume, pause and resume are applied to the stream's own volume and state as well.
+//
+// On the web the sounds are Ogg Vorbis files that arrive after the first frame: an effect
+// asked for before its file is there is not heard (never late), and a track asked for then
+// holds the stream, paused or not, and begins the moment its file is there.
 #include <map>
 #include <string>
 #include <vector>
@@ -37,12 +41,16 @@ public:
 
     // The track in the music stream, playing or paused ("" when none).
     const std::string& music_track() const { return music_; }
+    // Whether that track waits for its file (the web).
+    bool music_waiting() const { return waiting_; }
 
 private:
     struct Ramp { double from, to, left, total; };
     Mix_Chunk* chunk(const std::string& name);
     Mix_Music* track(const std::string& name);
     bool in_stream(const std::string& name) const;
+    bool music_paused() const;
+    void pause_music(bool paused);
     std::vector<int> channels_of(const std::string& name);
     void apply_volume(const std::string& name);
     bool ok_ = false;
@@ -53,6 +61,8 @@ private:
     std::map<std::string, double> volume_;
     std::map<std::string, Ramp> ramps_;
     std::string music_;
+    bool waiting_ = false;   // music_ is asked for, its file not yet there
+    bool waiting_loop_ = false, waiting_paused_ = false;
     double master_ = 1;
 };
 

@@ -59,7 +59,11 @@ EM_JS(void, js_layout, (int* out), {
     HEAP32[(out >> 2) + 2] = l.phone ? 1 : 0;
     HEAP32[(out >> 2) + 3] = l.apple ? 1 : 0;
 });
-EM_JS(void, js_started, (), { velmoraPage.started(); });
+EM_JS(void, js_started, (), {
+    // The moment the first frame is on the canvas, for the page's tests and benchmark.
+    if (self.performance && performance.mark) performance.mark('velmora-first-frame');
+    velmoraPage.started();
+});
 EM_JS(void, js_ended, (), { velmoraPage.ended(); });
 EM_JS(void, js_background, (int r, int g, int b), { velmoraPage.background(r, g, b); });
 

@@ -21,6 +21,10 @@ inline bool can_decode_music() { return true; }
 inline bool can_decode_music() { return false; }
 #endif
 
+// Whether the build compiles its sounds in; on the web they are files the page fetches,
+// tested as such (tests/web/test_web_sounds.cpp).
+inline bool sounds_compiled_in() { return assets::sound_files_to_fetch().empty(); }
+
 inline std::vector<std::int16_t> shipped_pcm(const std::string& name) {
     const assets::ShippedSound s = assets::shipped_sound(name);
     std::vector<std::int16_t> out;

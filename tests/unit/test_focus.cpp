@@ -1,6 +1,7 @@
 // The focus of the keyboard and the gamepad: what takes it, how keys move it, and how a key
 // or the gamepad's A presses a button through the same protocol as a finger.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "core/buttons.hpp"
@@ -242,6 +243,47 @@ TEST_F(FocusTest, TheGamepadsBAndBackAreTheBackKeyOnTheirRelease) {
     frames(1);
     EXPECT_EQ(b->backs, 2);
     EXPECT_EQ(b->acted, 0);
+}
+
+// The title's top row stands at 0.25, and a button that calls the player (the new player's
+// help, the shop while a scheme is affordable) pulses from there to full and back: its focus
+// frame is whole all the while, as a resting button's is, not as faint as the pulse.
+TEST(FocusFrame, OnTheTitlesTopRowItIsWholeWhileTheButtonPulses) {
+    struct Case { const char* kind; const char* save; };
+    const Case cases[] = {
+        {"help_button", "tutorialhelp=1\n"},
+        {"shop_button", "tutorialhelp=0\nhard_currency=60\n"},
+        {"bartype_button", "tutorialhelp=0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        test::HeadlessGame h("focus-pulse");
+        test::write_text(h.dir + "/savedata.ini", std::string("[score_section]\ntutorial=0\n") + c.save);
+        h.start();
+        Game& g = *h.game;
+        h.frames(40);
+        for (int i = 0; i < 8 && !(g.focus() && std::string(g.focus()->kind()) == c.kind); ++i) {
+            g.queue({T::KeyDown, 0, 0, Key::tab});
+            h.frames(1);
+            g.queue({T::KeyUp, 0, 0, Key::tab});
+            h.frames(1);
+        }
+        const Element* b = g.focus();
+        ASSERT_NE(b, nullptr);
+        ASSERT_STREQ(b->kind(), c.kind);
+        // Over a whole pulse, the top left bracket's bar along the top edge.
+        double least = 2, lowest_level = 2;
+        for (int f = 0; f < 90; ++f) {
+            h.frames(1);
+            lowest_level = std::min(lowest_level, get_field(g.focus(), "animation_var", 0));
+            for (const DrawCmd& d : g.draw.list().cmds)
+                if (d.type == DrawCmd::Type::Rect && d.x1 == b->x + kFocusInset && d.y1 == b->y + kFocusInset &&
+                    d.y2 == b->y + kFocusInset + 5)
+                    least = std::min(least, d.alpha);
+        }
+        EXPECT_DOUBLE_EQ(lowest_level, 0.25);
+        EXPECT_DOUBLE_EQ(least, 1);
+    }
 }
 
 TEST(InputNames, EveryKeyAndGamepadButtonHasANameThatReadsBack) {

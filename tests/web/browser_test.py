@@ -1,13 +1,13 @@
 #!/usr/bin/python3
-"""The web build in headless Chromium: the site served on 127.0.0.1, played through the
-browser's own touch, mouse and key events, watched through the page's dump of the game.
+"""The web build in headless Chromium: the site served on 127.0.0.1 as scripts/web_serve.py
+serves it (gzipped), played through the browser's own touch, mouse and key events, watched
+through the page's dump of the game. As a phone: installable, the sounds after the first
+frame, offline after one visit, the canvas inside a notch's safe area.
 
 Usage: tests/web/browser_test.py SITE_DIR [--shots DIR] [--fps]
 Needs Debian's chromium, chromium-driver and python3-selenium. Ends with "N passed, N failed".
 """
 import argparse
-import functools
-import http.server
 import json
 import os
 import shutil
@@ -24,20 +24,33 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import web_serve  # noqa: E402
+
 PHONE = dict(width=390, height=844, deviceScaleFactor=2, mobile=True, touch=True)
+# A large Android phone, as Chromium's own device list has it.
+ANDROID = dict(width=412, height=915, deviceScaleFactor=2.625, mobile=True, touch=True)
+# The link a phone gets on a good day: 10 Mbit/s both ways, 40 ms.
+LINK = dict(offline=False, latency=40, downloadThroughput=10e6 / 8, uploadThroughput=10e6 / 8)
 DESKTOP = dict(width=1280, height=800, deviceScaleFactor=1, mobile=False, touch=False)
 
 
 # --- The site, on a port of its own -------------------------------------------------------
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+def serve(site, hold=None):
+    """The site on a port of its own; with `hold` (a threading.Event) the sounds' files are
+    answered only once it is set, as over a link that is slow for them."""
+    if hold is None:
+        return web_serve.serve(site)
 
-
-def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    class Holding(web_serve.SiteHandler):
+        def answer(self, with_body):
+            if "/sounds/" in self.path:
+                hold.wait(60)
+            super().answer(with_body)
+    server = web_serve.http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), web_serve.functools.partial(Holding, directory=site))
+    server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
@@ -195,7 +208,8 @@ def check_title(page, shots, name):
     g = s["globals"]
     px = lambda x, y: pixel(img, *(v * scale for v in page.to_page(s, x, y)))
     assert scheme not in ((255, 255, 255), (0, 0, 0)), "no scheme colour reported: %s" % (scheme,)
-    for x, y in ((g["view_width"] * 0.5, 300), (20, 1000), (g["view_width"] - 20, 100)):
+    # (Below the top row, whose right button reaches x = view_width - 20 on a narrow canvas.)
+    for x, y in ((g["view_width"] * 0.5, 300), (20, 1000), (g["view_width"] - 20, 300)):
         assert near(px(x, y), scheme), "background at (%d, %d) is %s, the scheme is %s" % (x, y, px(x, y), scheme)
     x0, x1 = g["bar_start"] + 14, g["bar_start"] + g["bar_width"] - 14
     for i in range(9):
@@ -376,8 +390,11 @@ def test_keys_and_gamepad(url, shots, profile):
         page.wait_dump(lambda s: focus(s) == "start_button", 10, "Shift+Tab back to GO")
         assert page.js("return document.activeElement === document.getElementById('canvas')"), \
             "the page's focus left the canvas"
-        # Plugged in now; its d-pad moves the focus.
+        # Plugged in now; its d-pad moves the focus. (A player presses a moment after plugging
+        # in; a button down in the very frame of the plug can be taken for its resting state.)
         page.js("velmoraTestPad.plug()")
+        f0 = page.js("return velmoraPage.frames()")
+        page.wait(lambda: page.js("return velmoraPage.frames()") > f0 + 10, 10, "10 frames")
         for b, want in ((PAD_DPUP, lambda k: k != "start_button"), (PAD_DPDOWN, lambda k: k == "start_button")):
             page.js("velmoraTestPad.button(arguments[0], true)", b)
             time.sleep(0.1)
@@ -397,7 +414,8 @@ def test_keys_and_gamepad(url, shots, profile):
         page.wait_dump(lambda s: page.element(s, "stop_button") and s["globals"]["percentage_block"] == 0, 30,
                        "the bar to fill")
         page.js("velmoraTestPad.plug()")
-        time.sleep(0.1)
+        f0 = page.js("return velmoraPage.frames()")
+        page.wait(lambda: page.js("return velmoraPage.frames()") > f0 + 10, 10, "10 frames")
         page.js("velmoraTestPad.button(0, true)")
         s = page.wait_dump(lambda s: s["globals"]["percentage_block"] == 1, 10, "A to stop the bar")
         assert page.element(s, "stop_button")["fields"]["active"] == 3, page.element(s, "stop_button")
@@ -444,6 +462,279 @@ def test_storage_refused(url, shots, profile):
         d.quit()
 
 
+# --- As a phone's app --------------------------------------------------------------------
+
+def sound_state(page):
+    return json.loads(page.js("return Module.UTF8ToString(Module._velmora_sound_state())"))
+
+
+def load_figures(page):
+    """What the page fetched (bytes on the wire, headers and all) before its first frame and
+    in all, and the time from the navigation to the first frame."""
+    return page.js("""
+        var first = performance.getEntriesByName('velmora-first-frame')[0].startTime;
+        var nav = performance.getEntriesByType('navigation')[0];
+        var all = [nav].concat(performance.getEntriesByType('resource'));
+        var before = 0, total = 0, sounds = [];
+        all.forEach(function (e) {
+            total += e.transferSize;
+            if (e.responseEnd <= first) before += e.transferSize;
+            if (/\\/sounds\\//.test(e.name)) sounds.push(e.startTime);
+        });
+        return {first_frame_ms: first, before: before, total: total,
+                first_sound_ms: sounds.length ? Math.min.apply(null, sounds) : null, sounds: sounds.length};""")
+
+
+def test_phone_app(site, shots, profile, figures):
+    """A large Android phone over a 10 Mbit/s, 40 ms link: the title within the light
+    budget, the sounds after it; the manifest and its icons, installable; the service worker
+    controls the page after a reload; then, the server stopped and the network off, a reload
+    draws the title and GO starts a turn."""
+    server, url = serve(site)
+    d = chromium(profile, ANDROID)
+    try:
+        page = Page(d, ANDROID)
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", LINK)
+        page.open(url)
+        check_title(page, shots, "android")
+        # The sounds come after the title, and the title's music plays once its file is there.
+        page.wait(lambda: sound_state(page)["arrived"] == len(os.listdir(os.path.join(site, "sounds"))), 60,
+                  "every sound's file")
+        f = load_figures(page)
+        assert f["sounds"] > 0 and f["first_sound_ms"] >= f["first_frame_ms"], "a sound before the first frame: %s" % f
+        page.wait(lambda: (lambda st: st["track"] == "soundtrack" and not st["waiting"])(sound_state(page)), 10,
+                  "the title's music")
+        figures.update(f)
+        assert f["before"] <= 1.5e6, "%d bytes before the first frame" % f["before"]
+
+        # Installable: the manifest as Chromium reads it, and its icons as drawn.
+        m = d.execute_cdp_cmd("Page.getAppManifest", {})
+        assert not m.get("errors"), m.get("errors")
+        manifest = json.loads(m["data"])
+        for key, want in (("name", "VELMORA"), ("short_name", "VELMORA"), ("start_url", "./"),
+                          ("display", "fullscreen"), ("orientation", "portrait")):
+            assert manifest.get(key) == want, "%s: %r" % (key, manifest.get(key))
+        assert manifest.get("description") and manifest.get("theme_color") and manifest.get("background_color")
+        icons = [(i["src"], i["sizes"], i.get("purpose", "any")) for i in manifest["icons"]]
+        assert {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= {(z, p) for _, z, p in icons}, icons
+        links = page.js("return [...document.querySelectorAll('link[rel=icon], link[rel=apple-touch-icon]')]"
+                        ".map(l => l.getAttribute('href'))")
+        for src, size in [(i[0], i[1]) for i in icons] + [(h, None) for h in links]:
+            got = page.d.execute_async_script(
+                "var done = arguments[arguments.length - 1], im = new Image();"
+                "im.onload = function () { done([im.naturalWidth, im.naturalHeight]); };"
+                "im.onerror = function () { done(null); }; im.src = arguments[0];", src)
+            assert got and got[0] == got[1] and (size is None or "%dx%d" % tuple(got) == size), "%s: %s" % (src, got)
+        errors = d.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+        assert errors == [], errors
+
+        # The service worker caches the site; after a reload it serves the page.
+        page.d.execute_async_script("navigator.serviceWorker.ready.then(function () { arguments[0](); }"
+                                    ".bind(null, arguments[arguments.length - 1]))")
+        page.d.refresh()
+        page.open(url)
+        assert page.js("return !!navigator.serviceWorker.controller"), "no service worker controls the page"
+        caches = page.d.execute_async_script("caches.keys().then(arguments[arguments.length - 1])")
+        version = page.js("return Module.UTF8ToString(Module._velmora_version())")
+        assert len(caches) == 1 and caches[0].startswith("velmora-%s-" % version), caches
+
+        # No server, no network: the game as it was.
+        server.shutdown()
+        server.server_close()
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", dict(LINK, offline=True))
+        page.d.refresh()
+        page.open(url)
+        check_title(page, shots, "offline")
+        s = page.dump()
+        page.tap(s, "start_button")
+        page.wait_dump(lambda s: s["globals"]["percentage_block"] == 0, 30, "the bar to start filling")
+        page.wait(lambda: sound_state(page)["arrived"] > 0, 20, "the sounds from the cache")
+    finally:
+        d.quit()
+        server.server_close()
+
+
+def test_late_sounds(site, shots, profile):
+    """Sounds that come late: the title's music waits for its file in the state the player
+    leaves it (here silenced before it came: it arrives paused, never heard), and the player's
+    next choice is heard as made."""
+    hold = threading.Event()
+    server, url = serve(site, hold)
+    # The top row rests at a quarter of full light.
+    sound_button = lambda s: (lambda e: e and e["fields"]["active"] == 0 and e["fields"]["animation_mode"] == 0)(
+        page.element(s, "second_sound_button")) and ready(page, s, "start_button")
+    d = chromium(profile, PHONE)
+    try:
+        page = Page(d, PHONE)
+        page.open(url)
+        s = page.wait_dump(sound_button, 30, "the sound button")
+        st = sound_state(page)
+        assert st == {"arrived": 0, "track": "soundtrack", "waiting": True, "sounding": False}, st
+        page.tap(s, "second_sound_button")   # music and sounds -> silent
+        page.wait_dump(lambda s: s["globals"]["sound_playing"] == 0, 10, "the silent mode")
+        hold.set()
+        page.wait(lambda: sound_state(page)["arrived"] == len(os.listdir(os.path.join(site, "sounds"))), 60,
+                  "every sound's file")
+        time.sleep(0.5)
+        st = sound_state(page)
+        assert st["track"] == "soundtrack" and not st["waiting"] and not st["sounding"], "silenced, yet: %s" % st
+        for mode in (1, 2):   # sounds only (the music still paused), then music and sounds
+            s = page.wait_dump(sound_button, 10, "the sound button")
+            page.tap(s, "second_sound_button")
+            page.wait_dump(lambda s, m=mode: s["globals"]["sound_playing"] == m, 10, "sound mode %d" % mode)
+        page.wait(lambda: sound_state(page)["sounding"], 10, "the music heard")
+    finally:
+        hold.set()
+        d.quit()
+        server.shutdown()
+        server.server_close()
+
+
+def site_version(site, out, marker, broken=None):
+    """A copy of the site as the next version would be: its page marked, the service
+    worker's list and cache name made anew; with `broken`, that file is then changed behind
+    the list's back, as in a deploy caught half way."""
+    import hashlib
+    import re
+    shutil.copytree(site, out)
+    with open(os.path.join(out, "index.html"), "a") as f:
+        f.write("<!-- %s -->\n" % marker)
+    sw_path = os.path.join(out, "sw.js")
+    with open(sw_path) as f:
+        sw = f.read()
+    digest = hashlib.sha256(open(os.path.join(out, "index.html"), "rb").read()).hexdigest()
+    sw = re.sub(r"'index.html': '[0-9a-f]{64}'", "'index.html': '%s'" % digest, sw)
+    sw = re.sub(r"(var CACHE = 'velmora-' \+ VERSION \+ '-)[0-9a-f]{12}'",
+                lambda m: m.group(1) + hashlib.sha256(marker.encode()).hexdigest()[:12] + "'", sw)
+    with open(sw_path, "w") as f:
+        f.write(sw)
+    if broken:
+        with open(os.path.join(out, broken), "a") as f:
+            f.write("/* not the file the list names */\n")
+    return out
+
+
+def test_update(site, shots, profile):
+    """A new version replaces the old one whole at the next start, and keeps the save; one
+    whose files do not match its list (a deploy half done) is never taken."""
+    work = tempfile.mkdtemp(prefix="velmora-versions-")
+    served = {"dir": site}
+
+    class Switching(web_serve.SiteHandler):
+        def translate_path(self, path):
+            self.directory = served["dir"]
+            return super().translate_path(path)
+    server = web_serve.http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), web_serve.functools.partial(Switching, directory=site))
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    # (A comment after </html> is the document's own child.)
+    page_has = lambda page, marker: page.js(
+        "return [...document.childNodes].some(n => n.nodeType === 8 && n.data.trim() === arguments[0])", marker)
+    cache_names = lambda page: sorted(page.d.execute_async_script("caches.keys().then(arguments[arguments.length - 1])"))
+    sounds = len(os.listdir(os.path.join(site, "sounds")))
+
+    def session(check):
+        d = chromium(profile, PHONE)
+        try:
+            page = Page(d, PHONE)
+            page.open(url)
+            return check(page)
+        finally:
+            d.quit()
+
+    def first(page):
+        score = play_a_turn(page)
+        page.wait(lambda: sound_state(page)["arrived"] == sounds, 30, "every sound")
+        page.d.execute_async_script("navigator.serviceWorker.ready.then(function () { arguments[0](); }"
+                                    ".bind(null, arguments[arguments.length - 1]))")
+        return score, cache_names(page)
+    try:
+        score, (v1_cache,) = session(first)
+        served["dir"] = site_version(site, os.path.join(work, "v2"), "v2")
+
+        def while_open(page):
+            # The old version goes on in this session, the new one waits beside it, whole.
+            assert not page_has(page, "v2"), "the new page in the old session"
+            page.wait(lambda: page.d.execute_async_script(
+                "var done = arguments[arguments.length - 1];"
+                "navigator.serviceWorker.getRegistration().then(function (r) { done(!!(r && r.waiting)); })"), 30,
+                "the new version to be fetched")
+            assert len(cache_names(page)) == 2, cache_names(page)
+        session(while_open)
+
+        def next_start(page):
+            assert page_has(page, "v2"), "the old page at the next start"
+            names = cache_names(page)
+            assert len(names) == 1 and names != [v1_cache], "the old version's cache stayed: %s" % names
+            assert page.dump()["save"]["score_section"].get("best_score") == score, "the update touched the save"
+            return names
+        v2_caches = session(next_start)
+
+        served["dir"] = site_version(site, os.path.join(work, "v3"), "v3", broken="page.css")
+
+        def half_deployed(page):
+            page.d.execute_async_script(
+                "var done = arguments[arguments.length - 1]; navigator.serviceWorker.getRegistration()"
+                ".then(function (r) { return r.update(); }).then(done, done);")
+            time.sleep(2)
+            assert cache_names(page) == v2_caches, "a half-done version was cached: %s" % cache_names(page)
+        session(half_deployed)
+        session(lambda page: (page_has(page, "v2") and not page_has(page, "v3")) or
+                (_ for _ in ()).throw(AssertionError("not the whole v2 after a broken deploy")))
+    finally:
+        server.shutdown()
+        server.server_close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def test_phone_page(url, shots, profile):
+    """A phone with a notch: the canvas inside the safe area, the margins in the scheme's
+    colour; and on touch nothing of the page's own: no zoom (by the canvas's touch-action,
+    not by the viewport), no long-press menu, no selection."""
+    d = chromium(profile, ANDROID)
+    try:
+        inset = {"top": 48, "topMax": 48, "bottom": 34, "bottomMax": 34, "left": 0, "leftMax": 0,
+                 "right": 0, "rightMax": 0}
+        d.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": inset})
+        page = Page(d, ANDROID)
+        page.open(url)
+        s = check_title(page, shots, "android-notch")
+        r = page.js("var r = document.getElementById('canvas').getBoundingClientRect();"
+                    "return [r.left, r.top, r.width, r.height];")
+        assert r == [0, 48, 412, 915 - 48 - 34], "the canvas is not the safe area: %s" % r
+        # (The drawing surface is whole device pixels: 1081 x 2186 here.)
+        assert abs(s["view_width"] - 1280 * 412 / (915 - 48 - 34)) < 0.5, s["view_width"]
+        img = page.shot()
+        scale = ANDROID["deviceScaleFactor"]
+        scheme = tuple(int(v) for v in page.js(
+            "return getComputedStyle(document.body).backgroundColor.match(/\\d+/g).slice(0, 3)"))
+        for x, y in ((5, 5), (206, 24), (400, 900)):
+            assert near(pixel(img, x * scale, y * scale), scheme), "margin at (%d, %d): %s" % (
+                x, y, pixel(img, x * scale, y * scale))
+        viewport = page.js("return document.querySelector('meta[name=viewport]').content")
+        assert "user-scalable" not in viewport and "maximum-scale" not in viewport, viewport
+        styles = page.js("var c = getComputedStyle(document.getElementById('canvas')), b = getComputedStyle(document.body);"
+                         "return [c.touchAction, b.touchAction, b.userSelect || b.webkitUserSelect,"
+                         " b.overscrollBehaviorY];")
+        assert styles == ["none", "none", "none", "none"], styles
+        # A double tap in the margin does not zoom; a long press opens no menu.
+        for _ in range(2):
+            d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": 206, "y": 20}]})
+            d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        time.sleep(0.5)
+        assert page.js("return visualViewport.scale") == 1, "the page zoomed"
+        menu = page.js("var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});"
+                       "document.getElementById('canvas').dispatchEvent(e); var f = new MouseEvent('contextmenu',"
+                       " {bubbles: true, cancelable: true}); document.body.dispatchEvent(f);"
+                       "return [e.defaultPrevented, f.defaultPrevented];")
+        assert menu == [True, True], menu
+    finally:
+        d.quit()
+
+
 def test_services(url, shots, profile):
     """The page's side of links and sharing, as the game's calls reach it."""
     d = chromium(profile, DESKTOP)
@@ -479,9 +770,15 @@ def main():
     a = ap.parse_args()
     if a.shots:
         os.makedirs(a.shots, exist_ok=True)
-    server, url = serve(os.path.abspath(a.site))
+    site = os.path.abspath(a.site)
+    server, url = serve(site)
     fps = [] if a.fps else None
-    tests = [("phone: title, a turn, a reload and a new session keep best_score", lambda p: test_phone(url, a.shots, p)),
+    figures = {}
+    tests = [("phone app: light, installable, offline after one visit", lambda p: test_phone_app(site, a.shots, p, figures)),
+             ("phone page: the safe area, no zoom, menu or selection", lambda p: test_phone_page(url, a.shots, p)),
+             ("late sounds: the music waits for its file as the player left it", lambda p: test_late_sounds(site, a.shots, p)),
+             ("update: a new version whole at the next start, the save kept", lambda p: test_update(site, a.shots, p)),
+             ("phone: title, a turn, a reload and a new session keep best_score", lambda p: test_phone(url, a.shots, p)),
              ("desktop: title, the mouse, the game's dialog, Escape as the back key",
               lambda p: test_desktop(url, a.shots, p, fps)),
              ("keys and a gamepad: focus, presses, plugged in and pulled out", lambda p: test_keys_and_gamepad(url, a.shots, p)),
@@ -504,6 +801,10 @@ def main():
     if fps:
         print("frame rate in the page over 600 frames: %.1f steps a second, %.1f browser frames a second "
               "showing a new one" % (fps[0]["steps"], fps[0]["shown"]))
+    if figures:
+        print("as a phone over 10 Mbit/s, 40 ms: %d bytes before the first frame, %d in all (on the wire);"
+              " the first frame %.0f ms after the navigation" % (figures["before"], figures["total"],
+                                                                figures["first_frame_ms"]))
     server.shutdown()
     print("browser: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0

@@ -10,25 +10,41 @@ var velmoraPage = (function () {
     return navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
   }
 
-  // Taller than wide on a touch screen: the phone's rule, the canvas fills the page. Any
+  // The part of the page that a phone's notch, rounded corners and home bar leave free
+  // (viewport-fit=cover gives the canvas the whole screen, these insets take it back); the
+  // margins show the page's background, the scheme's colour.
+  var safeProbe = document.createElement('div');
+  safeProbe.id = 'safe-area';
+  document.body.appendChild(safeProbe);
+  function safeArea() {
+    var cs = getComputedStyle(safeProbe);
+    return { top: parseFloat(cs.paddingTop) || 0, right: parseFloat(cs.paddingRight) || 0,
+             bottom: parseFloat(cs.paddingBottom) || 0, left: parseFloat(cs.paddingLeft) || 0 };
+  }
+
+  // Taller than wide on a touch screen: the phone's rule, the canvas fills the safe area. Any
   // other page: the desktop rule, the canvas is the tallest portrait column (9:16) that
   // fits, centred, as the desktop window opens, and like that window at least 540 wide (the
   // title's top row; a canvas unit across is a pixel); a page narrower than that is filled.
   var MIN_DESKTOP_WIDTH = 540;
   function layout() {
-    var w = window.innerWidth, h = window.innerHeight;
+    var inset = safeArea();
+    var w = Math.max(1, window.innerWidth - inset.left - inset.right);
+    var h = Math.max(1, window.innerHeight - inset.top - inset.bottom);
     var phone = h > w && touchScreen();
     var cw = phone ? w : Math.min(w, Math.max(Math.round(h * 9 / 16), MIN_DESKTOP_WIDTH));
     var apple = /iPhone|iPad|iPod/.test(navigator.userAgent) ||
                 (/Macintosh/.test(navigator.userAgent) && navigator.maxTouchPoints > 1);
-    return { width: cw, height: h, phone: phone, apple: apple };
+    return { width: cw, height: h, phone: phone, apple: apple,
+             left: inset.left + Math.floor((w - cw) / 2), top: inset.top };
   }
 
   function place() {
     var l = layout();
     canvas.style.width = l.width + 'px';
     canvas.style.height = l.height + 'px';
-    canvas.style.left = Math.floor((window.innerWidth - l.width) / 2) + 'px';
+    canvas.style.left = l.left + 'px';
+    canvas.style.top = l.top + 'px';
   }
   // Before the game's own handler, which sizes the drawing surface from this CSS size.
   window.addEventListener('resize', place);
@@ -137,5 +153,6 @@ document.addEventListener('visibilitychange', function () {
 
 document.getElementById('play-again').addEventListener('click', function () { location.reload(); });
 
-// No right-click menu, no page scrolling or zooming under the finger.
-document.getElementById('canvas').addEventListener('contextmenu', function (e) { e.preventDefault(); });
+// No right-click or long-press menu anywhere on the page (the margins too); no scrolling or
+// zooming under the finger (page.css).
+document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
