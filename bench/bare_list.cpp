@@ -1,5 +1,5 @@
 // The yardstick for the game's frame: a bare SDL2 program that draws what one frame of the
-// game draws (the trace a script's `drawlist` writes), the cheap way: its clear, the opaque
+// game draws (the trace a script's `drawlist` writes), the cheap way: one clear, the opaque
 // rectangles unblended, the texts and sprites as textures made once. It opens the same window
 // and renderer as the game and is linked with the same libraries.
 // Usage: bare_list TRACE FRAMES [--vsync] [--pacing-log FILE]
@@ -58,7 +58,6 @@ int main(int argc, char** argv) {
     std::string line;
     int w = 720, h = 1280;
     SDL_Color ground{0, 0, 0, 255};
-    bool clear = false;   // a frame whose every pixel the fills set again has no clear
     std::vector<std::string> lines;
     while (std::getline(in, line)) lines.push_back(line);
     if (lines.empty()) {
@@ -87,7 +86,6 @@ int main(int argc, char** argv) {
             int cr, cg, cb;
             words >> cr >> cg >> cb;
             ground = {Uint8(cr), Uint8(cg), Uint8(cb), 255};
-            clear = true;
         } else if (kind == "fill") {
             Op op{Op::Fill};
             int cr, cg, cb, ca;
@@ -140,10 +138,8 @@ int main(int argc, char** argv) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {}
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        if (clear) {
-            SDL_SetRenderDrawColor(r, ground.r, ground.g, ground.b, 255);
-            SDL_RenderClear(r);
-        }
+        SDL_SetRenderDrawColor(r, ground.r, ground.g, ground.b, 255);
+        SDL_RenderClear(r);
         for (const Op& op : ops) {
             if (op.kind == Op::Fill) {
                 SDL_SetRenderDrawBlendMode(r, op.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

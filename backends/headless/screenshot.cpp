@@ -58,7 +58,10 @@ bool write_draw_trace(const DisplayList& list, TtfMetrics& metrics, int w, int h
     if (!surf) return false;
     std::ostringstream trace;
     if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf)) {
-        Rasterizer raster(r, metrics, SDL_PIXELFORMAT_ARGB8888);
+        // Told no format, the rasteriser folds nothing: the trace holds the frame's calls as
+        // a renderer is given them that draws each as it comes (a GPU's), so that the bare
+        // program draws the same frame the same way under either.
+        Rasterizer raster(r, metrics);
         raster.set_trace(&trace);
         DisplayList direct = list;
         direct.app_surface = false;
