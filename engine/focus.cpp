@@ -137,7 +137,16 @@ void Game::focus_press(int source) {
     refresh_focus();
     Element* e = focus();
     // One hold at a time: a second key, or a key on what the finger holds, presses nothing.
-    if (!e || held_ != 0) return;
+    if (held_ != 0) return;
+    if (!e) {
+        const Element* layer = front_layer();
+        const size_t count = elements_.size();
+        for (size_t i = 0; i < count && i < elements_.size(); ++i) {
+            Element* each = elements_[i].get();
+            if (!each->dead() && (!layer || each == layer || each->depth() < layer->depth())) each->on_unfocused_press();
+        }
+        return;
+    }
     const long serial = e->serial_;
     if (e->on_focus_press() && by_serial(serial)) {
         held_ = serial;
