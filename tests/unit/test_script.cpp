@@ -59,6 +59,9 @@ TEST(Script, EachWordHoldsFailsOrIsNotUnderstood) {
         {"tap nobody\n", 2, "no live element nobody"},
         {"key f13\n", 2, "unknown key f13"},
         {"service maybe\n", 2, "service available|unavailable"},
+        {"service leaderboards unquoted\n", 2, "service leaderboards \"TEXT\""},
+        {"service achievements\n", 2, "service achievements \"TEXT\""},
+        {"share failed\n", 2, "wrong number of words for share"},
         {"goto Nowhere_Room\n", 2, "unknown room Nowhere_Room"},
         {"expect nosuch == 1\n", 2, "unknown name nosuch"},
         // An unknown field of a live element is an error that names it, whether read or set.
