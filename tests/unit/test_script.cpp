@@ -27,13 +27,9 @@ struct Outcome {
 
 // Runs `script` headless in a fresh folder; `args` are more options, with %d standing for
 // that folder. Standard output goes to `out` (a path).
-Outcome run_script(const std::string& script, const std::string& args = "", const std::string& out = "/dev/null") {
-    test::TempDir dir("script");
-    std::ofstream(dir / "test.script") << script;
-    std::string extra = args;
-    for (size_t at; (at = extra.find("%d")) != std::string::npos;) extra.replace(at, 2, dir.path);
-    const std::string command = std::string(VELMORA_BINARY) + " --headless --script " + (dir / "test.script") +
-                                " --save-dir " + (dir / "save") + " " + extra + " 2>&1 >" + out;
+// Runs a shell command line: its exit code and what it wrote on standard error (and on
+// standard output, where the command line sends it there).
+Outcome run_command(const std::string& command) {
     Outcome o{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return o;
@@ -42,6 +38,16 @@ Outcome run_script(const std::string& script, const std::string& args = "", cons
     const int status = pclose(pipe);
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return o;
+}
+
+Outcome run_script(const std::string& script, const std::string& args = "", const std::string& out = "/dev/null") {
+    test::TempDir dir("script");
+    std::ofstream(dir / "test.script") << script;
+    std::string extra = args;
+    for (size_t at; (at = extra.find("%d")) != std::string::npos;) extra.replace(at, 2, dir.path);
+    const std::string command = std::string(VELMORA_BINARY) + " --headless --script " + (dir / "test.script") +
+                                " --save-dir " + (dir / "save") + " " + extra + " 2>&1 >" + out;
+    return run_command(command);
 }
 
 TEST(Script, EachWordHoldsFailsOrIsNotUnderstood) {
@@ -200,14 +206,7 @@ TEST(Script, SetTakesOnlyWhatTheFieldCanHold) {
 // The program's own command line, without a script or a save folder of the test's.
 Outcome run_program(const std::string& args) {
     const std::string command = std::string(VELMORA_BINARY) + " " + args + " 2>&1";
-    Outcome o{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, pipe)) o.err += buf;
-    const int status = pclose(pipe);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+    return run_command(command);
 }
 
 // `--help` names every option the program takes, and a headless run given nothing to run
