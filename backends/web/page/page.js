@@ -96,6 +96,12 @@ var velmoraPage = (function () {
     },
     copied: null,
 
+    // A browser shows a gamepad to the page at its first press (gamepadconnected); the game
+    // starts its gamepad support once there is one.
+    sawGamepad: false,
+    // The browser has answered the page's question for its audio devices (below).
+    audioReady: false,
+
     isStarted: false,
     started: function () {
       velmoraPage.isStarted = true;
@@ -146,6 +152,20 @@ var Module = {
     if (ctx && ctx.state === 'suspended') ctx.resume();
   }, true);
 });
+
+window.addEventListener('gamepadconnected', function () { velmoraPage.sawGamepad = true; });
+
+// A browser readies its sound for a page in the background when asked for the audio devices (the
+// list is not used, and no permission is asked for); an audio context made before that waits for
+// it, holding the page. The game makes its own once the answer is there.
+(function () {
+  function ready() { velmoraPage.audioReady = true; }
+  try {
+    navigator.mediaDevices.enumerateDevices().then(ready, ready);
+  } catch (e) {
+    ready();
+  }
+})();
 
 document.addEventListener('visibilitychange', function () {
   if (velmoraPage.isStarted) Module._velmora_visibility(document.hidden ? 1 : 0);
