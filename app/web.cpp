@@ -102,11 +102,16 @@ public:
     // step stays for two; a quarter of a step of slack absorbs the jitter of the browser's
     // clock. After a stall (a hidden tab) at most four steps catch up.
     //
-    // The first step is spread over three frames, so that none holds the page for long: the
-    // game starts (the save read, the title built), runs its first step (its texts measured),
-    // and that step is drawn (its textures made, the drawing context's programs built).
+    // The first step is spread over frames, so that none holds the page for long: a frame for
+    // the browser alone (the new canvas's first commit), then the game starts (the save read,
+    // the title built), runs its first step (its texts measured), and that step is drawn (its
+    // textures made, the drawing context's programs built).
     void browser_frame(double now_ms) {
         if (!storage_ready_ || quit_) return;
+        if (first_ == First::settle) {
+            first_ = First::start;
+            return;
+        }
         if (first_ == First::start) {
             start_game();
             first_ = First::step;
@@ -215,7 +220,7 @@ private:
     PageLayout layout_;
     bool storage_ready_ = false;
     bool started_ = false;
-    enum class First { start, step, show, shown } first_ = First::start;
+    enum class First { settle, start, step, show, shown } first_ = First::settle;
     bool quit_ = false;
     bool hidden_ = false;
     bool told_not_kept_ = false;
@@ -258,13 +263,11 @@ constexpr double kAudioWaitMs = 1000;
 
 void browser_frame() { g_host->browser_frame(emscripten_get_now()); }
 
-void fail(const std::string& line) { tell(line); }
-
 void boot(void*) {
     switch (g_boot) {
     case Boot::fonts:
         g_metrics = std::make_unique<TtfMetrics>();
-        if (!g_metrics->ok()) return fail("velmora: " + g_metrics->error());
+        if (!g_metrics->ok()) return tell("velmora: " + g_metrics->error());
         g_boot = Boot::game;
         break;
     case Boot::game: {
@@ -279,7 +282,7 @@ void boot(void*) {
     case Boot::renderer: {
         std::string err;
         if (!(g_boot == Boot::canvas ? g_host->open_canvas(err) : g_host->open_renderer(err)))
-            return fail("velmora: cannot open the canvas: " + err);
+            return tell("velmora: cannot open the canvas: " + err);
         g_boot = g_boot == Boot::canvas ? Boot::renderer : Boot::audio;
         break;
     }

@@ -173,6 +173,28 @@ document.addEventListener('visibilitychange', function () {
 
 document.getElementById('play-again').addEventListener('click', function () { location.reload(); });
 
+// The game's code is asked for once the page's label is on the screen (its first paint, or half a
+// second at the most, as in a hidden tab, which paints nothing), so that nothing of the game's
+// downloads, seconds long on a phone's link, comes before the label or is counted for it.
+(function () {
+  var asked = false;
+  function load() {
+    if (asked) return;
+    asked = true;
+    var game = document.createElement('script');
+    game.src = 'velmora.js';
+    document.body.appendChild(game);
+  }
+  try {
+    new PerformanceObserver(function (list) {
+      if (list.getEntriesByName('first-contentful-paint').length) load();
+    }).observe({ type: 'paint', buffered: true });
+  } catch (e) {
+    load();
+  }
+  setTimeout(load, 500);
+})();
+
 // No right-click or long-press menu anywhere on the page (the margins too); no scrolling or
 // zooming under the finger (page.css).
 document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
