@@ -496,14 +496,17 @@ def load_figures(page):
         var first = performance.getEntriesByName('velmora-first-frame')[0].startTime;
         var nav = performance.getEntriesByType('navigation')[0];
         var all = [nav].concat(performance.getEntriesByType('resource'));
-        var before = 0, total = 0, sounds = [];
+        var before = 0, total = 0, sounds = [], code = null;
         all.forEach(function (e) {
             total += e.transferSize;
             if (e.responseEnd <= first) before += e.transferSize;
             if (/\\/sounds\\//.test(e.name)) sounds.push(e.startTime);
+            if (/\\/velmora\\.js$/.test(e.name)) code = e.startTime;
         });
+        var label = performance.getEntriesByName('first-contentful-paint')[0];
         return {first_frame_ms: first, before: before, total: total,
-                first_sound_ms: sounds.length ? Math.min.apply(null, sounds) : null, sounds: sounds.length};""")
+                first_sound_ms: sounds.length ? Math.min.apply(null, sounds) : null, sounds: sounds.length,
+                label_ms: label ? label.startTime : null, code_ms: code};""")
 
 
 def test_phone_app(site, shots, profile, figures):
@@ -524,6 +527,8 @@ def test_phone_app(site, shots, profile, figures):
                   "every sound's file")
         f = load_figures(page)
         assert f["sounds"] > 0 and f["first_sound_ms"] >= f["first_frame_ms"], "a sound before the first frame: %s" % f
+        # The label is painted before anything of the game is downloaded.
+        assert f["label_ms"] is not None and f["code_ms"] >= f["label_ms"], "the game's code before the label: %s" % f
         page.wait(lambda: (lambda st: st["track"] == "soundtrack" and not st["waiting"])(sound_state(page)), 10,
                   "the title's music")
         figures.update(f)
