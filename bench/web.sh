@@ -118,8 +118,8 @@ all_runs = sorted((figures(r) for r in runs), key=lambda f: f[0])
 print("  median run: " + line % all_runs[len(all_runs) // 2])
 print("  before:     performance 0.75-0.86, accessibility 0.79, best practices 0.96, SEO 0.90; speed index 9.4-11.7 s,"
       " interactive 28.1 s, 5249 KiB")
-print("  before the start was spread over tasks (main at 077884b, 19 runs beside it): performance 0.77-0.97"
-      " (0.77 once, its largest paint taken for the game's download), blocking 158-468 ms, speed index 2.1-2.9 s")
+print("  before the start was spread over tasks (main at 077884b, 16 runs beside it): performance 0.77-0.97"
+      " (0.77 once, its largest paint taken for the game's download), blocking 158-425 ms, speed index 2.1-2.9 s")
 print("  the goals:  performance >= 0.95, the other three 1.00")
 for r in runs[:1]:
     for cat in ("accessibility", "best-practices", "seo", "performance"):
