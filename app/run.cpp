@@ -18,6 +18,7 @@
 #include "app/numbers.hpp"
 #include "app/screens.hpp"
 #include "app/pacer.hpp"
+#include "app/recorder.hpp"
 #include "app/script.hpp"
 #include "app/web.hpp"
 #include "engine/game.hpp"
@@ -54,17 +55,6 @@ std::string default_save_dir() {
     if (char* p = SDL_GetPrefPath("Velmora", "velmora")) { dir = p; SDL_free(p); }
     if (!dir.empty() && dir.back() == '/') dir.pop_back();
     return dir.empty() ? "." : dir;
-}
-
-std::string format_datetime_line(double dt) {
-    // Days since 1899-12-30 back to a calendar date (UTC), for --record.
-    const double secs = (dt - kUnixEpochDays) * kSecondsPerDay;
-    std::time_t t = static_cast<std::time_t>(secs);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char b[64];
-    std::strftime(b, sizeof b, "now %Y-%m-%d %H:%M:%S", &tm);
-    return b;
 }
 
 // SIGTERM or SIGINT, once one has come; the headless run stops at its next frame. (The
@@ -112,35 +102,32 @@ private:
 class WindowHost : public Host {
 public:
     WindowHost(const Options& o, TtfMetrics& metrics, bool scripted)
-        : metrics_(metrics), scripted_(scripted), desktop_(o.save_dir),
+        : metrics_(metrics), scripted_(scripted), desktop_(o.save_dir), recorded_(desktop_, recorder_),
           script_services_([this](const std::string& t, const std::string& v) { game_->record_event(t, v); }) {
-        Platform p{&metrics_, &audio_, scripted ? static_cast<Services*>(&script_services_) : &desktop_, &window_};
+        // A recorded play's facilities write what they tell the game into the recording.
+        if (!o.record.empty()) recorder_.open(o.record);
+        Services* services = scripted ? static_cast<Services*>(&script_services_)
+                             : recorder_.is_open() ? static_cast<Services*>(&recorded_) : &desktop_;
+        Platform p{&metrics_, &audio_, services, &window_};
         game_ = std::make_unique<Game>(p, o.save_dir);
         if (scripted) game_->on_quit = [this] { game_->record_event("quit"); };
         else game_->on_quit = [this] { open_ = false; };
-        if (!o.record.empty()) record_.open(o.record, std::ios::trunc);
         vsync_ = !o.no_vsync;
         max_frames_ = o.max_frames;
         if (!o.input_log.empty()) input_log_.open(o.input_log, std::ios::trunc);
         if (!o.pacing_log.empty()) pacing_log_.open(o.pacing_log, std::ios::trunc);
     }
-    ~WindowHost() override {
-        if (record_.is_open()) record_ << "frames " << (frames_ - last_record_frame_) << "\n";
-    }
+    ~WindowHost() override { recorder_.finish(); }
     bool open(const Options& o, std::string& err) {
         if (!window_.open(metrics_, o.display_w, o.display_h, vsync_, err)) return false;
         game_->display_w = window_.width();
         game_->display_h = window_.height();
-        if (record_.is_open()) {
+        if (recorder_.is_open()) {
             // The recording names the display and the device the canvas rule saw, and pins the
             // seed and the clock, so that a replay lays out, draws and dates as this play did.
             const auto seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
             game_->pin_seed(seed);
-            const double now = game_->now();
-            game_->set_now(now);
-            record_ << "# recorded by velmora --record\ndisplay " << game_->display_w << "x" << game_->display_h
-                    << "\ndevice " << device_name(game_->device) << "\nseed " << seed << "\n"
-                    << format_datetime_line(now) << "\n";
+            game_->set_now(recorder_.header(*game_, seed, game_->now(), recorded_));
         }
         return true;
     }
@@ -222,7 +209,7 @@ private:
         for (auto& e : input) {
             if (!scripted_) {
                 game_->queue(e);
-                recordEvent(e);
+                recorder_.input(e);
             }
             if (input_log_.is_open() && is_press(e))
                 input_log_ << "press at " << e.time_ms << " ms, read at " << SDL_GetTicks()
@@ -242,6 +229,7 @@ private:
         const double block_before = game_->st.percentage_block;
         game_->frame();
         ++frames_;
+        recorder_.frame_done();
         audio_.tick(kFrameSeconds);
         if (game_->draw.release_textures_requested) {
             window_.release_textures();
@@ -270,33 +258,12 @@ private:
             std::fflush(stdout);
         }
     }
-    void recordEvent(const InputEvent& e) {
-        if (!record_.is_open()) return;
-        // The event is handled in the frame about to run.
-        if (frames_ > last_record_frame_) record_ << "frames " << (frames_ - last_record_frame_) << "\n";
-        last_record_frame_ = frames_;
-        using T = InputEvent::Type;
-        switch (e.type) {
-        case T::Press: record_ << "press " << e.x << " " << e.y << "\n"; break;
-        case T::Release: record_ << "release " << e.x << " " << e.y << "\n"; break;
-        case T::Move: record_ << "move " << e.x << " " << e.y << "\n"; break;
-        case T::SecondaryRelease: record_ << "secondary-release " << e.x << " " << e.y << "\n"; break;
-        case T::KeyDown: record_ << "keydown " << key_name(e.key) << "\n"; break;
-        case T::KeyUp: record_ << "keyup " << key_name(e.key) << "\n"; break;
-        case T::PadDown: record_ << "paddown " << pad_button_name(e.pad) << "\n"; break;
-        case T::PadUp: record_ << "padup " << pad_button_name(e.pad) << "\n"; break;
-        case T::PadRemoved: record_ << "pad-removed\n"; break;
-        case T::Pause: record_ << "pause\n"; break;
-        }
-    }
-
     TtfMetrics& metrics_;
     bool scripted_;
     bool started_ = false;
     bool vsync_ = true;
     bool open_ = true;
     long frames_ = 0;
-    long last_record_frame_ = 0;
     bool first_frame_told_ = false;
     long max_frames_ = -1;
     bool frozen_ = false;
@@ -304,10 +271,11 @@ private:
     long frozen_frame_ = 0;
     SdlAudio audio_;
     DesktopServices desktop_;
+    Recorder recorder_;
+    RecordedServices recorded_;
     ScriptedServices script_services_;
     SdlWindow window_;
     std::unique_ptr<Game> game_;
-    std::ofstream record_;
     std::ofstream input_log_;
     std::ofstream pacing_log_;
     double shown_percentage_ = 0;

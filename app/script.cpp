@@ -596,7 +596,18 @@ void go_to(Line& l) {
     l.g.goto_room_now(r);
 }
 
-void service(Line& l) { l.host().scripted().available = l.choice("available", "unavailable"); }
+void service(Line& l) {
+    // The lists of a service of our own, which the game shows in its dialog: from now on, this text.
+    if (l.t.size() >= 2 && (l.t[1] == "leaderboards" || l.t[1] == "achievements")) {
+        if (l.t.size() != 3 || !is_quoted(l.t[2])) fail(2, "service " + l.t[1] + " \"TEXT\"");
+        ScriptedServices& s = l.host().scripted();
+        (l.t[1] == "leaderboards" ? s.leaderboards_text : s.achievements_text) = unquote(l.t[2]);
+        return;
+    }
+    if (l.t.size() != 2 || (l.t[1] != "available" && l.t[1] != "unavailable"))
+        fail(2, "service available|unavailable, or service leaderboards|achievements \"TEXT\"");
+    l.host().scripted().available = l.t[1] == "available";
+}
 void network(Line& l) { l.g.network = l.choice("on", "off"); }
 void signed_in(Line& l) { l.host().scripted().is_signed_in = l.choice("yes", "no"); }
 void answer(Line& l) { l.host().scripted().answer(l.choice("yes", "no")); }
@@ -610,8 +621,12 @@ void share(Line& l) {
         l.words(2, 3);
         l.host().scripted().share_result(true, static_cast<int>(l.number(2, kAnyInt, "activity")),
                                          t.size() > 3 ? unquote(t[3]) : "");
+    } else if (t.size() >= 2 && t[1] == "failed") {
+        // Not completed, and the name says what went wrong (the game tells the player).
+        l.words(2, 2);
+        l.host().scripted().share_result(false, 0, unquote(t[2]));
     } else {
-        fail(2, "share completed N [NAME] | share cancelled");
+        fail(2, "share completed N [NAME] | share cancelled | share failed NAME");
     }
 }
 
@@ -709,6 +724,10 @@ int ScriptRunner::run(const std::vector<std::string>& lines, std::ostream& err) 
     if (!started_) host_.start_game();
     started_ = true;
     return 0;
+}
+
+bool ScriptRunner::datetime(const std::string& date, const std::string& time, double& out) {
+    return parse_datetime(date, time, out);
 }
 
 bool ScriptRunner::leading_display(const std::vector<std::string>& lines, int& w, int& h) {

@@ -34,6 +34,8 @@ public:
     // The display of a script's leading `display WxH` line, if it has one (a window opens at
     // that size before the script runs).
     static bool leading_display(const std::vector<std::string>& lines, int& w, int& h);
+    // The game's date-time that a `now DATE TIME` line sets, for a date that exists.
+    static bool datetime(const std::string& date, const std::string& time, double& out);
 
     struct Line;   // one line being run, as its words' handlers see it
 

@@ -11,20 +11,51 @@
 #  3. peak memory over 1,000 frames against the bare programs, and the game's over 100,000;
 #  4. pacing with vsync under Xvfb over 3,000 frames: the share of refreshes that show exactly
 #     one new step, and the present-to-present jitter, beside bare_list's;
-#  5. headless scripted play on the play screen, in frames per second.
+#  5. headless scripted play on the play screen, in frames per second;
+#  6. per frame of every screen (bench/screens/*.script: the title, a turn, the colour change
+#     between turns, the results, the shop, the map, a story, a boss fight, the extras screen,
+#     the help overlay), instructions, against the floor: bare_list drawing a frame of the play
+#     screen mid-turn the cheap way; under the software renderer, where the rasteriser folds.
+# With --before REF, the game as it is at the git commit REF (today's main, say) is built too
+# (into build-bench/before-COMMIT) and measured the same way in the same run: its start-up and
+# its frame of every screen are printed beside the game's.
 # Instruction counts come from valgrind's callgrind (stable on a busy machine); wall times are
 # medians of paired runs. Both bare programs are linked like the game (bench/CMakeLists.txt).
 # Mesa's shader cache is switched off, so that every run compiles its shaders as a first
 # launch does and no run profits from another's. Needs Xvfb, valgrind and GNU time.
-# Usage: bench/run.sh [--quick]   (--quick: 10,000 frames instead of 100,000 for the growth)
+# Usage: bench/run.sh [--quick] [--before REF]
+#   --quick: 10,000 frames instead of 100,000 for the growth
 set -euo pipefail
 cd "$(dirname "$0")/.."
 long_frames=100000
-[ "${1:-}" = "--quick" ] && long_frames=10000
+before=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) long_frames=10000 ;;
+    --before)
+      [ $# -ge 2 ] || { echo "run.sh: --before takes a git commit" >&2; exit 2; }
+      before=$2; shift ;;
+    *) echo "usage: bench/run.sh [--quick] [--before REF]" >&2; exit 2 ;;
+  esac
+  shift
+done
 scripts/setup.sh xvfb xauth x11-utils valgrind time
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON >/dev/null
 cmake --build build-bench -j"$jobs" --target velmora bare_sdl bare_list >/dev/null
+today=""
+if [ -n "$before" ]; then
+  rev=$(git rev-parse --verify --quiet "$before^{commit}") || { echo "run.sh: $before names no commit" >&2; exit 2; }
+  old=build-bench/before-$rev
+  if [ ! -x "$old/build/velmora" ]; then
+    rm -rf "$old" && mkdir -p "$old/src"
+    git archive "$rev" | tar -x -C "$old/src"
+    cmake -S "$old/src" -B "$old/build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
+    cmake --build "$old/build" -j"$jobs" --target velmora >/dev/null
+  fi
+  today=$PWD/$old/build/velmora
+  echo "today's game: $before, commit $rev"
+fi
 game=$PWD/build-bench/velmora
 bare_sdl=$PWD/build-bench/bench/bare_sdl
 bare_list=$PWD/build-bench/bench/bare_list
@@ -54,7 +85,7 @@ turns() {          # FRAMES: a script of about that many frames of turns (20 fra
   printf 'until frame >= %d within %d\n' "$frames" "$frames"
 }
 # The play screen mid-turn: the bar filling, at 30 %, then 60 frames more of it.
-printf 'seed 1\nnow 2026-01-01 12:00\nframes 20\ntap start_button\nuntil exists stop_button within 600\nuntil percentage == 30 within 200\n' > "$work/mid0.script"
+cp bench/screens/turn.script "$work/mid0.script"
 { cat "$work/mid0.script"; echo 'frames 60'; } > "$work/mid60.script"
 { cat "$work/mid0.script"; echo 'frames 30'; echo "drawlist $work/mid.trace"; } > "$work/trace-mid.script"
 printf 'frames 1\ndrawlist %s/first.trace\n' "$work" > "$work/trace-first.script"
@@ -116,6 +147,10 @@ for where in dummy xvfb; do
        "ratio $(ratio "$ga" "$sa") and $(ratio "$ga" "$la")"
   echo "instructions, main thread: game $gm, bare_sdl $sm, bare_list $lm; ratio $(ratio "$gm" "$sm") and $(ratio "$gm" "$lm")" \
        "(the game's audio thread: $gau)"
+  if [ -n "$today" ]; then
+    read -r tm ta _ < <(calls "$today" --save-dir "$work/today-save" --display 720x1280 --no-vsync --frames 1)
+    echo "today's game: all threads $ta, ratio $(ratio "$ta" "$sa"); main thread $tm, ratio $(ratio "$tm" "$sm")"
+  fi
   gs=(); ss=(); ls=()
   for _ in $(seq 11); do
     gs+=("$(first_frame_ms "$game" --save-dir "$save" --display 720x1280 --no-vsync --frames 1)")
@@ -130,6 +165,7 @@ for where in dummy xvfb; do
   read -r g1m g1a g1u < <(calls "$game" --script "$work/mid60.script" --save-dir "$work/m1" --display 720x1280 --no-vsync)
   read -r b0m b0a _ < <(calls "$bare_list" "$work/mid.trace" 1)
   read -r b1m b1a _ < <(calls "$bare_list" "$work/mid.trace" 61)
+  bm=$(( (b1m - b0m) / 60 )); ba=$(( (b1a - b0a) / 60 ))
   awk -v gm0="$g0m" -v gm1="$g1m" -v ga0="$g0a" -v ga1="$g1a" -v gu0="$g0u" -v gu1="$g1u" \
       -v bm0="$b0m" -v bm1="$b1m" -v ba0="$b0a" -v ba1="$b1a" 'BEGIN {
     gm = (gm1 - gm0) / 60; ga = (ga1 - ga0) / 60; gu = (gu1 - gu0) / 60; bm = (bm1 - bm0) / 60; ba = (ba1 - ba0) / 60;
@@ -151,6 +187,31 @@ for where in dummy xvfb; do
   a1=$(peak_anon_kb "$game" --script "$work/turns1k.script" --save-dir "$work/p4" --display 720x1280 --no-vsync)
   a2=$(peak_anon_kb "$game" --script "$work/turnslong.script" --save-dir "$work/p5" --display 720x1280 --no-vsync)
   echo "anonymous memory, turns: $(mib "$a1") over 1000 frames, $(mib "$a2") over $long_frames, ratio $(ratio "$a2" "$a1")"
+
+  # Under Xvfb's GL the game draws every call as given (the driver's blending is its own), so
+  # its screens cost there what they cost before: they are measured under the software renderer.
+  [ "$where" = dummy ] || continue
+  echo "== per frame of every screen (callgrind; the floor: bare_list's frame of the play screen mid-turn, above)"
+  echo "   instructions a frame, main thread and all threads without SDL's audio thread; ratio to the floor's"
+  for screen in title turn next results shop map story boss extras help; do
+    n=60; [ "$screen" = next ] && n=28   # the colour change: its 28 frames from NEXT's release
+    per_frame() {  # GAME: "main all-without-audio" a frame over the n frames after the screen's script
+      { cat "bench/screens/$screen.script"; echo "frames $n"; } > "$work/$screen-n.script"
+      read -r m0 a0 u0 < <(calls "$1" --script "bench/screens/$screen.script" --save-dir "$work/$screen-0" --display 720x1280 --no-vsync)
+      read -r m1 a1 u1 < <(calls "$1" --script "$work/$screen-n.script" --save-dir "$work/$screen-1" --display 720x1280 --no-vsync)
+      rm -rf "$work/$screen-0" "$work/$screen-1"
+      awk -v m0="$m0" -v m1="$m1" -v a0="$a0" -v a1="$a1" -v u0="$u0" -v u1="$u1" -v n="$n" \
+        'BEGIN {printf "%.0f %.0f\n", (m1 - m0) / n, ((a1 - u1) - (a0 - u0)) / n}'
+    }
+    read -r fm fa < <(per_frame "$game")
+    line=$(printf '%-8s game %9d %9d, floor %8d %8d, ratio %5s %5s' "$screen" "$fm" "$fa" "$bm" "$ba" \
+           "$(ratio "$fm" "$bm")" "$(ratio "$fa" "$ba")")
+    if [ -n "$today" ]; then
+      read -r tm ta < <(per_frame "$today")
+      line="$line; today $(printf '%9d %9d, ratio %5s %5s' "$tm" "$ta" "$(ratio "$tm" "$bm")" "$(ratio "$ta" "$ba")")"
+    fi
+    echo "$line"
+  done
 done
 
 echo "=================== pacing with vsync under Xvfb, 3000 frames"

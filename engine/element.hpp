@@ -62,6 +62,10 @@ public:
     virtual bool on_focus_press() { return false; }
     virtual void on_focus_release() {}
     virtual void on_focus_cancel() {}
+    // Space, Enter or the gamepad's A pressed while nothing has the focus: what a tap anywhere
+    // does there that no button stands for (a briefing hurries along). Only what is in front
+    // of every overlay and way off hears it.
+    virtual void on_unfocused_press() {}
     // A move the element takes for itself (true) rather than the focus.
     virtual bool on_nav(Nav) { return false; }
     // A key the element takes for its own (the developer keys): it moves no focus.

@@ -6,7 +6,9 @@
 // STOP, NEXT and RESTART have it as each appears; when the focused element can no longer take
 // it (it fades out, locks or goes), the focus goes back to the first focus. While an overlay or
 // a way off exists (a `focus_layer`), only what is drawn in front of it can take the focus: an
-// overlay that takes its own press takes the focus itself.
+// overlay that takes its own press takes the focus itself. When the overlay goes, the focus
+// goes back to the element that had it when the overlay came, if that one can take it still
+// (the button that opened the help or a list has it again); else to the first focus.
 #include <algorithm>
 #include <cmath>
 #include "engine/game.hpp"
@@ -80,6 +82,7 @@ void Game::set_focus(Element* e) {
 
 void Game::refresh_focus() {
     const Element* layer = front_layer();
+    const long restore = follow_layers(layer);
     Element* first = nullptr;
     for (auto& e : elements_) {
         const int rank = e->dead() ? 0 : e->focus_rank();
@@ -90,8 +93,34 @@ void Game::refresh_focus() {
         first_focus_ = first_serial;
         if (first) set_focus(first);
     }
+    // The overlay that went gives the focus back to what had it when the overlay came.
+    if (Element* back = by_serial(restore); back && focus_candidate(back, layer)) set_focus(back);
     const Element* now = by_serial(focus_);
     if (!now || !focus_candidate(now, layer)) set_focus(first);
+}
+
+long Game::follow_layers(const Element* layer) {
+    const long serial = layer ? layer->serial_ : 0;
+    if (serial == front_layer_) return 0;
+    front_layer_ = serial;
+    // The layers that went, newest first: what had the focus before the oldest of them came
+    // is what has it back.
+    long restore = 0;
+    bool went = false;
+    while (!layers_.empty()) {
+        const Element* top = by_serial(layers_.back().layer);
+        if (top && top->focus_layer()) break;
+        restore = layers_.back().focus_beneath;
+        went = true;
+        layers_.pop_back();
+    }
+    const bool known = std::any_of(layers_.begin(), layers_.end(), [&](const Layer& l) { return l.layer == serial; });
+    if (layer && !known) {
+        // A layer that comes as another goes stands where the one that went stood.
+        layers_.push_back({serial, went ? restore : focus_});
+        return 0;
+    }
+    return restore;
 }
 
 void Game::pointer_used() {
@@ -99,6 +128,7 @@ void Game::pointer_used() {
     // nothing to a player now on the pointer, and a key pressed later, the frame unseen, must
     // not press a corner icon the arrows once went to.
     focus_shown_ = false;
+    for (Layer& l : layers_) l.focus_beneath = 0;
     set_focus(nullptr);
     refresh_focus();
 }
@@ -107,7 +137,16 @@ void Game::focus_press(int source) {
     refresh_focus();
     Element* e = focus();
     // One hold at a time: a second key, or a key on what the finger holds, presses nothing.
-    if (!e || held_ != 0) return;
+    if (held_ != 0) return;
+    if (!e) {
+        const Element* layer = front_layer();
+        const size_t count = elements_.size();
+        for (size_t i = 0; i < count && i < elements_.size(); ++i) {
+            Element* each = elements_[i].get();
+            if (!each->dead() && (!layer || each == layer || each->depth() < layer->depth())) each->on_unfocused_press();
+        }
+        return;
+    }
     const long serial = e->serial_;
     if (e->on_focus_press() && by_serial(serial)) {
         held_ = serial;

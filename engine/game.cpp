@@ -112,7 +112,8 @@ void Game::end_room() {
     // A change of screen takes every element of the old screen with it, and the focus.
     for (auto& e : elements_) if (!e->dead()) e->on_room_end();
     elements_.clear();
-    focus_ = first_focus_ = held_ = 0;
+    focus_ = first_focus_ = held_ = front_layer_ = 0;
+    layers_.clear();
 }
 
 void Game::goto_room_now(RoomId r) {

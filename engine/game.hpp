@@ -227,6 +227,10 @@ private:
     Element* by_serial(long serial) const;
     // The focus: kept on what can take it, handed to a screen's first focus when one comes.
     void refresh_focus();
+    // Notes the overlays and ways off that came and went since the last look (the front one
+    // now is `layer`): the focus to give back when the ones that went were all that stood
+    // over it, or 0.
+    long follow_layers(const Element* layer);
     void set_focus(Element* e);
     Element* front_layer() const;
     bool focus_candidate(const Element* e, const Element* layer) const;
@@ -269,6 +273,11 @@ private:
     long held_ = 0;           // the serial of the element a key or the gamepad holds; 0 none
     int held_by_ = 0;         // what holds it: a key, or kPadSource + a gamepad button
     bool focus_shown_ = false;
+    // The overlays and ways off on screen, oldest first, each with what had the focus when it
+    // came (0: nothing, or what a pointer's press has since made mean nothing).
+    struct Layer { long layer; long focus_beneath; };
+    std::vector<Layer> layers_;
+    long front_layer_ = 0;    // the serial of the front one when last looked at; 0 none
     std::vector<Element*> focus_scratch_;
     bool paused_report_ = false;
     double fixed_now_ = 0;

@@ -77,11 +77,13 @@ void score_painter::on_timer(int n) {
 }
 
 void score_painter::on_press_anywhere() {
-    // A tap hurries the briefing along, unless it was meant for the corner icon or the icon
-    // has already left with the run (the tap would click over the cover).
+    // A tap hurries the briefing along, unless it was meant for the corner icon.
     const instant_restart_button* corner = g().find<instant_restart_button>();
-    const bool on_corner = corner && corner->hit(g().pointer_x(), g().pointer_y());
-    if (fade.shown() && !on_corner && !leaving_screen(g()) && timer(3) > 14) {
+    if (!corner || !corner->hit(g().pointer_x(), g().pointer_y())) hurry();
+}
+
+void score_painter::hurry() {
+    if (fade.shown() && !leaving_screen(g()) && timer(3) > 14) {
         g().play("button_click");
         set_timer(3, 10);
     }

@@ -11,6 +11,8 @@ public:
     void on_update() override;
     void on_timer(int n) override;
     void on_press_anywhere() override;
+    // A key or the gamepad's A with nothing focused hurries it as a tap does.
+    void on_unfocused_press() override { hurry(); }
     void on_draw() override;
     void on_destroy() override;
     void fields(FieldVisitor& v) override;
@@ -21,6 +23,11 @@ public:
     Fade life_pulse{{1, 0.14, 0.14, true}, 0, 0, {"animation_var1", "animation_mode1", nullptr}};
     double animation_var1_cycles = 0;
     double spritegap = 55, maxlives = 7, nowlives = 7;
+
+private:
+    // Cuts what is left of a fully shown briefing to 10 frames, with a click, while more than
+    // 14 are left, unless the run is being left (the click would sound over the cover).
+    void hurry();
 };
 
 } // namespace vel

@@ -51,9 +51,10 @@ public:
     void sign_in() override { sink_("sign_in", ""); }
     void post_achievement(const std::string& id) override { sink_("achievement", id); }
     void post_score(const std::string& board, double score) override;
-    // A phone's service, which shows its own lists: nothing for the game to draw.
-    std::string show_leaderboards(const RecordCatalogue&) override { sink_("show_leaderboards", ""); return ""; }
-    std::string show_achievements(const RecordCatalogue&) override { sink_("show_achievements", ""); return ""; }
+    // A phone's service, which shows its own lists: nothing for the game to draw; or, once a
+    // script gave their texts, a service of our own, whose lists the game shows in its dialog.
+    std::string show_leaderboards(const RecordCatalogue&) override { sink_("show_leaderboards", ""); return leaderboards_text; }
+    std::string show_achievements(const RecordCatalogue&) override { sink_("show_achievements", ""); return achievements_text; }
 
     // Scripted answers: for the question on screen (one given while none is up waits for the
     // next), and for the share sheet that is open.
@@ -63,6 +64,7 @@ public:
     }
     bool available = false;
     bool is_signed_in = false;
+    std::string leaderboards_text, achievements_text;
 
 private:
     struct Share { bool completed; int activity; std::string name; };

@@ -23,7 +23,7 @@ SDL_Surface* rasterise(const DisplayList& list, TtfMetrics& metrics, int w, int 
         return nullptr;
     }
     {
-        Rasterizer raster(r, metrics);
+        Rasterizer raster(r, metrics, SDL_PIXELFORMAT_ARGB8888);
         DisplayList direct = list;
         direct.app_surface = false;   // the surface itself is the frame
         raster.render(direct);
@@ -58,6 +58,9 @@ bool write_draw_trace(const DisplayList& list, TtfMetrics& metrics, int w, int h
     if (!surf) return false;
     std::ostringstream trace;
     if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf)) {
+        // Told no format, the rasteriser folds nothing: the trace holds the frame's calls as
+        // a renderer is given them that draws each as it comes (a GPU's), so that the bare
+        // program draws the same frame the same way under either.
         Rasterizer raster(r, metrics);
         raster.set_trace(&trace);
         DisplayList direct = list;

@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <sstream>
 #include "assets/assets.hpp"
 #include "backends/raster/ttf_metrics.hpp"
 
@@ -21,9 +23,36 @@ int round_int(double v) {
     return static_cast<int>(std::lround(v));
 }
 Uint8 alpha_byte(double a) { return static_cast<Uint8>(round_int(std::clamp(a, 0.0, 1.0) * 255.0)); }
+// A number's bits, as a key of the composites (no two values, not even 0 and -0, the same).
+std::int64_t bits(float v) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+std::int64_t bits(double v) {
+    std::int64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+// A pixel edge from a whole number of pixels, held far from the ends of int.
+int pixel_edge(double v) {
+    if (!(v > -1e8)) return -100000000;
+    if (!(v < 1e8)) return 100000000;
+    return static_cast<int>(v);
+}
 }
 
-Rasterizer::Rasterizer(SDL_Renderer* r, TtfMetrics& metrics) : r_(r), metrics_(metrics) {}
+Rasterizer::Rasterizer(SDL_Renderer* r, TtfMetrics& metrics, std::uint32_t surface_format)
+    : r_(r), metrics_(metrics), own_format_(surface_format) {
+    SDL_RendererInfo info;
+    software_ = r_ && SDL_GetRendererInfo(r_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    if (SDL_Window* w = r_ ? SDL_RenderGetWindow(r_) : nullptr) {
+        // A software renderer draws onto the window's own surface, in that surface's format.
+        own_format_ = 0;
+        if (software_)
+            if (SDL_Surface* s = SDL_GetWindowSurface(w)) own_format_ = s->format->format;
+    }
+}
 
 Rasterizer::~Rasterizer() {
     release_textures();
@@ -33,8 +62,112 @@ Rasterizer::~Rasterizer() {
 void Rasterizer::release_textures() {
     for (auto& [k, e] : text_cache_) SDL_DestroyTexture(e.tex);
     text_cache_.clear();
-    for (auto& [k, t] : sprite_cache_) if (t) SDL_DestroyTexture(t);
+    for (auto& [k, e] : sprite_cache_) if (e.tex) SDL_DestroyTexture(e.tex);
     sprite_cache_.clear();
+    for (auto& [k, c] : composites_) if (c.tex) SDL_DestroyTexture(c.tex);
+    composites_.clear();
+    returning_px_ = 0;
+}
+
+bool Rasterizer::can_fold(bool to_surface, float scale_x, float scale_y, int port_w, int port_h) {
+    if (!software_) return false;
+    std::uint32_t format = to_surface ? surface_format_ : own_format_;
+    if (!to_surface) {
+        // Drawn straight onto the target: only when the port is all of it, pixel for pixel (a
+        // clear in a folded colour would reach past a smaller port).
+        int w = 0, h = 0;
+        if (scale_x != 1 || scale_y != 1 || SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w != port_w || h != port_h)
+            return false;
+        if (SDL_Texture* t = SDL_GetRenderTarget(r_)) {
+            Uint32 f = 0;
+            if (SDL_QueryTexture(t, &f, nullptr, nullptr, nullptr) != 0) return false;
+            format = f;
+        }
+    }
+    target_format_ = format;
+    return format != 0 && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32 &&
+           SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888;
+}
+
+bool Rasterizer::use_composites(int w, int h) {
+    const Box port{0, 0, w, h};
+    bool capturing = false;
+    const auto colour = [](Color k) { return (std::int64_t{k.r} << 16) | (std::int64_t{k.g} << 8) | k.b; };
+    for (size_t i = 0; i < plan_.calls.size(); ++i) {
+        DrawCall& call = plan_.calls[i];
+        if (call.kind != DrawCall::Kind::copy) continue;
+        const Box seen{std::max(call.box.x1, port.x1), std::max(call.box.y1, port.y1), std::min(call.box.x2, port.x2),
+                       std::min(call.box.y2, port.y2)};
+        if (seen.empty()) continue;
+        const auto under = flat_colour_under(plan_, i, seen);
+        if (!under) continue;
+        const Copy& c = copies_[static_cast<size_t>(call.copy)];
+        const CompositeKey key{c.source, c.whole, c.src_x, c.src_y, c.src_w, c.src_h, bits(c.dst_x), bits(c.dst_y),
+                               bits(c.dst_w), bits(c.dst_h), bits(c.angle), bits(c.centre_x),
+                               bits(c.centre_y), c.flip, colour(c.mod), c.alpha, c.additive, colour(*under),
+                               seen.x1, seen.y1, (std::int64_t{seen.x2} << 32) | seen.y2, target_format_};
+        auto [it, fresh] = composites_.try_emplace(key);
+        Composite& comp = it->second;
+        // Read back the second time the same copy is drawn: on the next frame (at rest), or
+        // later (the next round of a pulse, a walk back) while those hold less than a
+        // quarter of a 1024 x 1024 frame between them.
+        const long area = static_cast<long>(seen.x2 - seen.x1) * (seen.y2 - seen.y1);
+        const bool at_rest = comp.last_used == frame_ - 1;
+        const bool again = !fresh && comp.last_used < frame_ && (at_rest || returning_px_ + area <= kReturningPx);
+        comp.last_used = frame_;
+        if (comp.tex) {
+            Copy in_place;
+            in_place.tex = comp.tex;
+            in_place.dst_x = static_cast<float>(seen.x1);
+            in_place.dst_y = static_cast<float>(seen.y1);
+            in_place.dst_w = static_cast<float>(seen.x2 - seen.x1);
+            in_place.dst_h = static_cast<float>(seen.y2 - seen.y1);
+            in_place.opaque = true;
+            // The trace keeps the copy the game asked for, after a line that says it was drawn
+            // from a composite over that colour (which the bare program passes over).
+            if (trace_)
+                in_place.trace = "composite " + std::to_string(seen.x1) + " " + std::to_string(seen.y1) + " " +
+                                 std::to_string(seen.x2 - seen.x1) + " " + std::to_string(seen.y2 - seen.y1) + " " +
+                                 std::to_string(under->r) + " " + std::to_string(under->g) + " " +
+                                 std::to_string(under->b) + "\n" + c.trace;
+            call.copy = static_cast<int>(copies_.size());
+            call.covers = true;
+            copies_.push_back(std::move(in_place));
+        } else if (again) {
+            // The second time: drawn as ever, and its box read back at once, while it holds
+            // nothing but the flat colour and this copy.
+            copies_[static_cast<size_t>(call.copy)].capture = &comp;
+            copies_[static_cast<size_t>(call.copy)].capture_box = seen;
+            capturing = true;
+            if (!at_rest) {
+                comp.returning_px = area;
+                returning_px_ += area;
+            }
+        }
+    }
+    return capturing;
+}
+
+void Rasterizer::capture(Composite& comp, const Box& box) {
+    const int w = box.x2 - box.x1, h = box.y2 - box.y1;
+    const SDL_Rect rect{box.x1, box.y1, w, h};
+    // Read straight into the texture's own pixels.
+    SDL_Texture* tex = SDL_CreateTexture(r_, target_format_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!tex) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool read = false;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+        read = SDL_RenderReadPixels(r_, &rect, target_format_, pixels, pitch) == 0;
+        SDL_UnlockTexture(tex);
+    }
+    if (!read) {
+        SDL_DestroyTexture(tex);
+        return;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    comp.tex = tex;
+    ++composites_made_;
 }
 
 void Rasterizer::render(const DisplayList& list) {
@@ -56,16 +189,18 @@ void Rasterizer::render(const DisplayList& list) {
                                          std::max(1, v.port_w), std::max(1, v.port_h));
             surface_w_ = v.port_w;
             surface_h_ = v.port_h;
-        }
-        if (surface_) {
-            SDL_SetRenderTarget(r_, surface_);
-            SDL_RenderSetScale(r_, 1, 1);
+            surface_format_ = 0;
+            if (surface_) {
+                Uint32 f = 0;
+                if (SDL_QueryTexture(surface_, &f, nullptr, nullptr, nullptr) == 0) surface_format_ = f;
+            }
         }
     } else if (surface_) {
         // Switched off (the play screen and everything after it): a frame's worth of memory back.
         SDL_DestroyTexture(surface_);
         surface_ = nullptr;
     }
+    const bool to_surface = list.app_surface && surface_;
     // Whatever lies under an opaque rectangle over the whole frame is never seen: the frame
     // starts with the last such rectangle (the background, a cover), drawn as a clear in its
     // colour, and only what comes after it is drawn.
@@ -81,11 +216,10 @@ void Rasterizer::render(const DisplayList& list) {
             break;
         }
     }
-    blend_ = SDL_BLENDMODE_NONE;
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, ground.r, ground.g, ground.b, 255);
-    SDL_RenderClear(r_);
-    if (trace_) *trace_ << "size " << v.port_w << " " << v.port_h << "\nclear " << int(ground.r) << " " << int(ground.g) << " " << int(ground.b) << "\n";
+    plan_.ground = ground;
+    plan_.clear = true;
+    plan_.calls.clear();
+    copies_.clear();
     for (size_t i = first; i < list.cmds.size(); ++i) {
         const DrawCmd& c = list.cmds[i];
         // Nothing drawn at no opacity shows (a fade's first frame): it is not drawn at all, and
@@ -97,7 +231,31 @@ void Rasterizer::render(const DisplayList& list) {
         case DrawCmd::Type::Sprite: sprite(c, sx, sy); break;
         }
     }
-    if (list.app_surface && surface_) {
+    folded_ = can_fold(to_surface, scale_x, scale_y, v.port_w, v.port_h);
+    if (folded_) {
+        fold_plan(plan_, v.port_w, v.port_h, software_mix);
+        // Not while a box is read back: what lies under it must be drawn, though a composite
+        // drawn later in the frame covers it now.
+        if (!use_composites(v.port_w, v.port_h)) leave_out_what_is_covered(plan_, v.port_w, v.port_h);
+    }
+
+    if (to_surface) {
+        SDL_SetRenderTarget(r_, surface_);
+        SDL_RenderSetScale(r_, 1, 1);
+    }
+    blend_ = SDL_BLENDMODE_NONE;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    if (plan_.clear) {
+        SDL_SetRenderDrawColor(r_, plan_.ground.r, plan_.ground.g, plan_.ground.b, 255);
+        SDL_RenderClear(r_);
+    }
+    if (trace_) {
+        *trace_ << "size " << v.port_w << " " << v.port_h << "\n";
+        if (plan_.clear)
+            *trace_ << "clear " << int(plan_.ground.r) << " " << int(plan_.ground.g) << " " << int(plan_.ground.b) << "\n";
+    }
+    for (const DrawCall& call : plan_.calls) draw(call);
+    if (to_surface) {
         SDL_SetRenderTarget(r_, nullptr);
         SDL_RenderSetScale(r_, scale_x, scale_y);
         SDL_SetTextureBlendMode(surface_, SDL_BLENDMODE_NONE);
@@ -116,6 +274,76 @@ void Rasterizer::render(const DisplayList& list) {
             ++it;
         }
     }
+    // So are composites, and sooner what was drawn once and not again (a frame of a fade, a
+    // particle on its way): kept for a second, longer than a pulse's round.
+    for (auto it = composites_.begin(); it != composites_.end();) {
+        if (frame_ - it->second.last_used > (it->second.tex ? 120 : 60)) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            returning_px_ -= it->second.returning_px;
+            it = composites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Rasterizer::draw(const DrawCall& call) {
+    if (call.kind == DrawCall::Kind::fill) {
+        // At full opacity blending changes nothing but costs a read of every pixel: a plain fill.
+        const SDL_BlendMode mode = call.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (mode != blend_) {
+            SDL_SetRenderDrawBlendMode(r_, mode);
+            blend_ = mode;
+        }
+        SDL_SetRenderDrawColor(r_, call.color.r, call.color.g, call.color.b, call.alpha);
+        const SDL_Rect rc{call.box.x1, call.box.y1, call.box.x2 - call.box.x1, call.box.y2 - call.box.y1};
+        SDL_RenderFillRect(r_, &rc);
+        if (trace_)
+            *trace_ << "fill " << rc.x << " " << rc.y << " " << rc.w << " " << rc.h << " " << int(call.color.r) << " "
+                    << int(call.color.g) << " " << int(call.color.b) << " " << int(call.alpha) << "\n";
+        return;
+    }
+    const Copy& c = copies_[static_cast<size_t>(call.copy)];
+    draw_copy(c);
+    if (c.capture) capture(*c.capture, c.capture_box);
+    if (trace_) *trace_ << c.trace;
+}
+
+void Rasterizer::draw_copy(const Copy& c) {
+    SDL_SetTextureColorMod(c.tex, c.mod.r, c.mod.g, c.mod.b);
+    SDL_SetTextureAlphaMod(c.tex, c.alpha);
+    SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    const SDL_Rect src{c.src_x, c.src_y, c.src_w, c.src_h};
+    const SDL_FRect dst{c.dst_x, c.dst_y, c.dst_w, c.dst_h};
+    const SDL_FPoint centre{c.centre_x, c.centre_y};
+    SDL_RenderCopyExF(r_, c.tex, c.whole ? nullptr : &src, &dst, c.angle, &centre, static_cast<SDL_RendererFlip>(c.flip));
+}
+
+void Rasterizer::add_copy(Copy&& c) {
+    // Every pixel the renderer may touch: the destination, turned about its centre when
+    // turned (clockwise, as SDL turns it), widened by a pixel for the renderer's own rounding
+    // of the turned corners.
+    double x1 = c.dst_x, y1 = c.dst_y, x2 = double(c.dst_x) + c.dst_w, y2 = double(c.dst_y) + c.dst_h;
+    if (std::fmod(c.angle, 360.0) != 0) {
+        const double cx = double(c.dst_x) + c.centre_x, cy = double(c.dst_y) + c.centre_y;
+        const double rad = c.angle * M_PI / 180.0, cs = std::cos(rad), sn = std::sin(rad);
+        const double xs[2] = {x1, x2}, ys[2] = {y1, y2};
+        double lx = cx, hx = cx, ly = cy, hy = cy;
+        for (double px : xs)
+            for (double py : ys) {
+                const double x = cx + (px - cx) * cs - (py - cy) * sn, y = cy + (px - cx) * sn + (py - cy) * cs;
+                lx = std::min(lx, x); hx = std::max(hx, x);
+                ly = std::min(ly, y); hy = std::max(hy, y);
+            }
+        x1 = lx; x2 = hx; y1 = ly; y2 = hy;
+    }
+    DrawCall call;
+    call.kind = DrawCall::Kind::copy;
+    call.box = {pixel_edge(std::floor(x1)) - 1, pixel_edge(std::floor(y1)) - 1,
+                pixel_edge(std::ceil(x2)) + 1, pixel_edge(std::ceil(y2)) + 1};
+    call.copy = static_cast<int>(copies_.size());
+    copies_.push_back(std::move(c));
+    plan_.calls.push_back(call);
 }
 
 Rasterizer::PixelRect Rasterizer::pixels(const DrawCmd& c, double sx, double sy) {
@@ -129,28 +357,21 @@ Rasterizer::PixelRect Rasterizer::pixels(const DrawCmd& c, double sx, double sy)
 void Rasterizer::rect(const DrawCmd& c, double sx, double sy) {
     const PixelRect p = pixels(c, sx, sy);
     if (p.x2 <= p.x1 || p.y2 <= p.y1) return;
-    // At full opacity blending changes nothing but costs a read of every pixel: a plain fill.
-    const Uint8 a = alpha_byte(c.alpha);
-    const SDL_BlendMode mode = a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (mode != blend_) {
-        SDL_SetRenderDrawBlendMode(r_, mode);
-        blend_ = mode;
-    }
-    SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, a);
-    SDL_Rect rc{p.x1, p.y1, p.x2 - p.x1, p.y2 - p.y1};
-    SDL_RenderFillRect(r_, &rc);
-    if (trace_)
-        *trace_ << "fill " << rc.x << " " << rc.y << " " << rc.w << " " << rc.h << " " << int(c.color.r) << " "
-                << int(c.color.g) << " " << int(c.color.b) << " " << int(a) << "\n";
+    DrawCall call;
+    call.box = {p.x1, p.y1, p.x2, p.y2};
+    call.color = c.color;
+    call.alpha = alpha_byte(c.alpha);
+    plan_.calls.push_back(call);
 }
 
-SDL_Texture* Rasterizer::text_texture(Font f, int px, const std::string& s, int& w, int& h) {
+SDL_Texture* Rasterizer::text_texture(Font f, int px, const std::string& s, int& w, int& h, long& id) {
     auto key = std::make_tuple(static_cast<int>(f), px, s);
     auto it = text_cache_.find(key);
     if (it != text_cache_.end()) {
         it->second.last_used = frame_;
         w = it->second.w;
         h = it->second.h;
+        id = it->second.id;
         return it->second.tex;
     }
     TTF_Font* font = metrics_.font_at(f, px);
@@ -166,7 +387,8 @@ SDL_Texture* Rasterizer::text_texture(Font f, int px, const std::string& s, int&
     // A line is drawn as wide as the game measured it, which can differ from the rendered
     // texture by a pixel or so: filtered, not with one column doubled or dropped.
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    text_cache_[key] = {tex, w, h, frame_};
+    id = ++next_id_;
+    text_cache_[key] = {tex, w, h, frame_, id};
     return tex;
 }
 
@@ -188,7 +410,8 @@ void Rasterizer::text(const DrawCmd& c, double sx, double sy) {
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].text.empty()) continue;
         int tw = 0, th = 0;
-        SDL_Texture* tex = text_texture(c.font, px, lines[i].text, tw, th);
+        long id = 0;
+        SDL_Texture* tex = text_texture(c.font, px, lines[i].text, tw, th, id);
         if (!tex) continue;
         double left = 0;
         if (c.halign == HAlign::center) left = -lines[i].width * 0.5;
@@ -200,21 +423,33 @@ void Rasterizer::text(const DrawCmd& c, double sx, double sy) {
         const double h_canvas = static_cast<double>(th) / scale_px * std::abs(c.yscale);
         SDL_FRect dst{static_cast<float>((c.x1 + rx) * sx), static_cast<float>((c.y1 + ry) * sy),
                       static_cast<float>(w_canvas * sx), static_cast<float>(h_canvas * sy)};
-        SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(tex, alpha_byte(c.alpha));
-        SDL_FPoint centre{0, 0};
-        SDL_RenderCopyExF(r_, tex, nullptr, &dst, c.angle == 0 ? 0 : -c.angle, &centre, SDL_FLIP_NONE);
-        if (trace_)
-            *trace_ << "text " << metrics_.font_file(c.font) << " " << px << " " << int(c.color.r) << " " << int(c.color.g)
-                    << " " << int(c.color.b) << " " << int(alpha_byte(c.alpha)) << " " << dst.x << " " << dst.y << " "
-                    << dst.w << " " << dst.h << " " << (c.angle == 0 ? 0 : -c.angle) << "\t" << lines[i].text << "\n";
+        Copy copy;
+        copy.tex = tex;
+        copy.source = id;
+        copy.src_w = tw;
+        copy.src_h = th;
+        copy.dst_x = dst.x; copy.dst_y = dst.y; copy.dst_w = dst.w; copy.dst_h = dst.h;
+        copy.angle = c.angle == 0 ? 0 : -c.angle;
+        copy.mod = c.color;
+        copy.alpha = alpha_byte(c.alpha);
+        if (trace_) {
+            std::ostringstream line;
+            line << "text " << metrics_.font_file(c.font) << " " << px << " " << int(c.color.r) << " " << int(c.color.g)
+                 << " " << int(c.color.b) << " " << int(copy.alpha) << " " << dst.x << " " << dst.y << " " << dst.w
+                 << " " << dst.h << " " << copy.angle << "\t" << lines[i].text << "\n";
+            copy.trace = line.str();
+        }
+        add_copy(std::move(copy));
     }
 }
 
-SDL_Texture* Rasterizer::sprite_texture(int sheet, int frame, int pw, int ph) {
+SDL_Texture* Rasterizer::sprite_texture(int sheet, int frame, int pw, int ph, long& id) {
     auto key = std::make_tuple(sheet, frame, pw, ph);
     auto it = sprite_cache_.find(key);
-    if (it != sprite_cache_.end()) return it->second;
+    if (it != sprite_cache_.end()) {
+        id = it->second.id;
+        return it->second.tex;
+    }
     std::string svg = assets::sprite_svg(sheet, frame);
     SDL_Texture* tex = nullptr;
     if (!svg.empty()) {
@@ -228,7 +463,8 @@ SDL_Texture* Rasterizer::sprite_texture(int sheet, int frame, int pw, int ph) {
             ++sprite_rasters_;
         }
     }
-    sprite_cache_[key] = tex;
+    id = ++next_id_;
+    sprite_cache_[key] = {tex, id};
     return tex;
 }
 
@@ -240,11 +476,9 @@ void Rasterizer::sprite(const DrawCmd& c, double sx, double sy) {
     // Rasterise at the size the frame covers on the display, so it stays crisp.
     const int pw = std::max(1, round_int(info.width * xs * sx));
     const int ph = std::max(1, round_int(info.height * ys * sy));
-    SDL_Texture* tex = sprite_texture(c.sheet, c.frame, pw, ph);
+    long id = 0;
+    SDL_Texture* tex = sprite_texture(c.sheet, c.frame, pw, ph, id);
     if (!tex) return;
-    SDL_SetTextureAlphaMod(tex, alpha_byte(c.alpha));
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureBlendMode(tex, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     const double kx = pw / info.width, ky = ph / info.height;   // texture pixels per frame unit
     SDL_Rect src{0, 0, pw, ph};
     double fx = 0, fy = 0, fw = info.width, fh = info.height;   // the drawn part, frame units
@@ -265,12 +499,26 @@ void Rasterizer::sprite(const DrawCmd& c, double sx, double sy) {
     if (c.xscale < 0) { flip |= SDL_FLIP_HORIZONTAL; dst.x -= dst.w; }
     if (c.yscale < 0) { flip |= SDL_FLIP_VERTICAL; dst.y -= dst.h; }
     SDL_FPoint centre{static_cast<float>(ox * xs * sx), static_cast<float>(oy * ys * sy)};
-    SDL_RenderCopyExF(r_, tex, &src, &dst, -c.angle, &centre, static_cast<SDL_RendererFlip>(flip));
-    if (trace_)
-        *trace_ << "sprite " << c.sheet << " " << c.frame << " " << pw << " " << ph << " " << src.x << " " << src.y << " "
-                << src.w << " " << src.h << " " << dst.x << " " << dst.y << " " << dst.w << " " << dst.h << " " << -c.angle
-                << " " << centre.x << " " << centre.y << " " << flip << " " << int(alpha_byte(c.alpha)) << " "
-                << (c.additive ? 1 : 0) << "\n";
+    Copy copy;
+    copy.tex = tex;
+    copy.source = id;
+    copy.whole = false;
+    copy.src_x = src.x; copy.src_y = src.y; copy.src_w = src.w; copy.src_h = src.h;
+    copy.dst_x = dst.x; copy.dst_y = dst.y; copy.dst_w = dst.w; copy.dst_h = dst.h;
+    copy.angle = -c.angle;
+    copy.centre_x = centre.x; copy.centre_y = centre.y;
+    copy.flip = flip;
+    copy.alpha = alpha_byte(c.alpha);
+    copy.additive = c.additive;
+    if (trace_) {
+        std::ostringstream line;
+        line << "sprite " << c.sheet << " " << c.frame << " " << pw << " " << ph << " " << src.x << " " << src.y << " "
+             << src.w << " " << src.h << " " << dst.x << " " << dst.y << " " << dst.w << " " << dst.h << " " << -c.angle
+             << " " << centre.x << " " << centre.y << " " << flip << " " << int(copy.alpha) << " "
+             << (c.additive ? 1 : 0) << "\n";
+        copy.trace = line.str();
+    }
+    add_copy(std::move(copy));
 }
 
 } // namespace vel

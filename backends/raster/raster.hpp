@@ -1,12 +1,19 @@
 #pragma once
 // Rasterises a display list onto an SDL renderer: the window's, or a software renderer
 // for headless screenshots. Sprites are rasterised from their SVG at the display's real
-// pixel size and cached; texts are rendered at the display's scale and cached.
+// pixel size and cached; texts are rendered at the display's scale and cached. On SDL's
+// software renderer, whose blending is known to the pixel, a frame's calls go through the
+// pass of fold.hpp, and a text or sprite standing over one flat colour is copied from the
+// pixels it made there: the same picture with less blending.
+#include <array>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
+#include "backends/raster/fold.hpp"
 #include "platform/display_list.hpp"
 
 struct SDL_Renderer;
@@ -18,34 +25,84 @@ class TtfMetrics;
 
 class Rasterizer {
 public:
-    Rasterizer(SDL_Renderer* r, TtfMetrics& metrics);
+    // `surface_format`: the pixel format of what the renderer draws onto when it is neither a
+    // window's nor a texture's (a software renderer made over a surface); 0 when unknown.
+    Rasterizer(SDL_Renderer* r, TtfMetrics& metrics, std::uint32_t surface_format = 0);
     ~Rasterizer();
     void render(const DisplayList& list);
     void release_textures();   // drop every cached texture (end of a screen)
     int sprite_rasterisations() const { return sprite_rasters_; }
+    int composites_made() const { return composites_made_; }
     // While set, every drawing call of a frame is also written out as a line, in pixels, as
     // the renderer is given it (for the benchmarks' bare program, which draws the same).
     void set_trace(std::ostream* out) { trace_ = out; }
+    // Whether the last frame was drawn with its covers and translucent fills folded (the
+    // renderer's blending known, a target of 8 bits a channel, the port drawn unscaled).
+    bool folded() const { return folded_; }
 
 private:
     struct PixelRect { int x1, y1, x2, y2; };
+    // A copy over one flat colour, as the pixels of its box read back from the frame just
+    // after it was drawn there: then copied unblended in its place for as long as the same
+    // copy is drawn in the same place over the same colour.
+    using CompositeKey = std::array<std::int64_t, 22>;
+    struct Composite { SDL_Texture* tex = nullptr; long last_used = 0; long returning_px = 0; };
+    // What the composites made on a return may hold between them (a pulse's rounds of the top
+    // row's icon: about 180,000 pixels); 0 makes composites only of what stands still.
+    static constexpr long kReturningPx = 1024 * 1024 / 4;
+    // A texture drawn as a text line or a sprite: the renderer's arguments.
+    struct Copy {
+        SDL_Texture* tex = nullptr;
+        bool whole = true;
+        int src_x = 0, src_y = 0, src_w = 0, src_h = 0;
+        float dst_x = 0, dst_y = 0, dst_w = 0, dst_h = 0;
+        double angle = 0;
+        float centre_x = 0, centre_y = 0;
+        int flip = 0;
+        Color mod;
+        std::uint8_t alpha = 255;
+        bool additive = false;
+        bool opaque = false;   // drawn unblended (a composite)
+        Composite* capture = nullptr;   // read back into this once drawn
+        Box capture_box;
+        long source = 0;       // the cached texture's number (never reused)
+        std::string trace;     // its line of the trace, while tracing
+    };
     static PixelRect pixels(const DrawCmd& c, double sx, double sy);
     void rect(const DrawCmd& c, double sx, double sy);
     void text(const DrawCmd& c, double sx, double sy);
     void sprite(const DrawCmd& c, double sx, double sy);
-    SDL_Texture* text_texture(Font f, int px, const std::string& s, int& w, int& h);
-    SDL_Texture* sprite_texture(int sheet, int frame, int pw, int ph);
+    void add_copy(Copy&& copy);
+    void draw(const DrawCall& call);
+    void draw_copy(const Copy& c);
+    bool can_fold(bool to_surface, float scale_x, float scale_y, int port_w, int port_h);
+    bool use_composites(int w, int h);   // true when a box is read back this frame
+    void capture(Composite& comp, const Box& box);
+    SDL_Texture* text_texture(Font f, int px, const std::string& s, int& w, int& h, long& id);
+    SDL_Texture* sprite_texture(int sheet, int frame, int pw, int ph, long& id);
 
     SDL_Renderer* r_;
     TtfMetrics& metrics_;
-    struct TextEntry { SDL_Texture* tex; int w, h; long last_used; };
+    struct TextEntry { SDL_Texture* tex; int w, h; long last_used; long id; };
     std::map<std::tuple<int, int, std::string>, TextEntry> text_cache_;
-    std::map<std::tuple<int, int, int, int>, SDL_Texture*> sprite_cache_;
+    struct SpriteEntry { SDL_Texture* tex; long id; };
+    std::map<std::tuple<int, int, int, int>, SpriteEntry> sprite_cache_;
+    std::map<CompositeKey, Composite> composites_;
+    long returning_px_ = 0;   // pixels of the composites made on a return, not at rest
+    long next_id_ = 0;
     SDL_Texture* surface_ = nullptr;   // the intermediate full-screen surface
     int surface_w_ = 0, surface_h_ = 0;
+    std::uint32_t surface_format_ = 0;   // the intermediate surface's pixel format
+    std::uint32_t own_format_ = 0;       // what the renderer draws onto when no texture is its target
+    std::uint32_t target_format_ = 0;    // what this frame is drawn onto
+    bool software_ = false;              // SDL's software renderer, whose blending fold.hpp knows
+    bool folded_ = false;
     long frame_ = 0;
     int sprite_rasters_ = 0;
+    int composites_made_ = 0;
     int blend_ = 0;   // the renderer's draw blend mode as last set
+    FramePlan plan_;             // this frame's calls
+    std::vector<Copy> copies_;   // and the copies they name
     std::ostream* trace_ = nullptr;
 };
 

@@ -97,6 +97,61 @@ TEST_F(FocusTest, BeneathALayerNothingTakesTheFocusAndAnOverlayTakesItsOwnPress)
     EXPECT_EQ(button->acted, 0);
 }
 
+// Drawn in front of a Layer, as the game's dialog stands over the help.
+struct FrontLayer : Layer {
+    const char* kind() const override { return "front_layer"; }
+    int depth() const override { return Layer::depth() - 10; }
+};
+
+TEST_F(FocusTest, AnOverlayThatGoesGivesTheFocusBackToWhatHadItWhenItCame) {
+    auto* first = g.create<Pressable>(0, 0, 1);
+    auto* other = g.create<Pressable>(200, 0);
+    frames(6);
+    stroke(Key::tab);
+    ASSERT_EQ(g.focus(), other);
+    // Overlays over overlays give it back in turn.
+    auto* help = g.create<Layer>(0, 0);
+    frames(1);
+    auto* dialog = g.create<FrontLayer>(0, 0);
+    frames(1);
+    EXPECT_EQ(g.focus(), dialog);
+    dialog->destroy();
+    frames(1);
+    EXPECT_EQ(g.focus(), help);
+    help->destroy();
+    frames(1);
+    EXPECT_EQ(g.focus(), other) << "not the first focus: the button the overlay came over";
+    // Both going in one frame: what had it before the older one came.
+    help = g.create<Layer>(0, 0);
+    frames(1);
+    dialog = g.create<FrontLayer>(0, 0);
+    frames(1);
+    help->destroy();
+    dialog->destroy();
+    frames(1);
+    EXPECT_EQ(g.focus(), other);
+    // What can no longer take it (locked meanwhile) leaves it to the first focus.
+    help = g.create<Layer>(0, 0);
+    frames(1);
+    other->active = 3;
+    help->destroy();
+    frames(1);
+    EXPECT_EQ(g.focus(), first);
+    other->active = 0;
+    stroke(Key::tab);
+    ASSERT_EQ(g.focus(), other);
+    // A press of the pointer on the overlay forgets where the keys had it.
+    help = g.create<Layer>(0, 0);
+    frames(1);
+    g.queue({T::Press, 600, 600});
+    frames(1);
+    g.queue({T::Release, 600, 600});
+    frames(1);
+    help->destroy();
+    frames(1);
+    EXPECT_EQ(g.focus(), first);
+}
+
 TEST_F(FocusTest, ArrowsGoToTheNearestButtonThatWayAndTabGoesInReadingOrder) {
     // Two rows of three 100 x 50 buttons, 150 apart, and one far down on the left.
     //   a b c

@@ -1,13 +1,17 @@
 // The rasteriser fills opaque rectangles without blending and starts a frame with a clear in
-// the colour of its last opaque rectangle over the whole frame, skipping what lies under it.
-// The picture is the one the plain way draws (a black clear, then every rectangle blended in
-// order), pixel for pixel, on the display and through the intermediate surface.
+// the colour of its last opaque rectangle over the whole frame, skipping what lies under it;
+// it draws translucent fills over one flat colour opaque, folds covers into what lies beneath
+// them and copies what lies over a flat colour from composites. The picture is the one the
+// plain way draws (a black clear, then every call blended in order), pixel for pixel, on the
+// display and through the intermediate surface.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 #include "assets/assets.hpp"
@@ -139,6 +143,316 @@ TEST(Raster, OpaqueFillsAndTheClearDrawThePlainPicture) {
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(s);
+    SDL_Quit();
+}
+
+// A frame as drawn by the rasteriser onto a target of its own (a software renderer over a
+// surface of `format`), `frames` times over with one rasteriser, so that the later frames
+// draw from the composites the earlier ones left. `plain`: the rasteriser is not told the
+// target's format, so it folds nothing and draws every call as it is given.
+struct Drawn {
+    std::vector<Uint32> pixels;
+    bool folded = false;
+    int composites = 0;
+    std::string trace;   // the last frame's calls
+};
+
+Drawn draw_frame(TtfMetrics& metrics, const DisplayList& list, Uint32 format, bool plain, int frames = 1) {
+    const int w = list.view.port_w, h = list.view.port_h;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    Drawn out;
+    {
+        Rasterizer raster(r, metrics, plain ? 0 : format);
+        std::ostringstream trace;
+        for (int f = 0; f < frames; ++f) {
+            if (f == frames - 1) raster.set_trace(&trace);
+            raster.render(list);
+        }
+        out.folded = raster.folded();
+        out.composites = raster.composites_made();
+        out.trace = trace.str();
+    }
+    SDL_RenderPresent(r);
+    out.pixels.resize(static_cast<size_t>(w) * h);
+    const int bytes = s->format->BytesPerPixel;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bytes;
+            Uint32 v = 0;
+            for (int b = 0; b < bytes; ++b) v |= Uint32{p[b]} << (8 * b);
+            out.pixels[static_cast<size_t>(y) * w + x] = v;
+        }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+size_t pixels_apart(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+// The fills of a trace drawn blended over the whole w x h frame: covers left unfolded.
+int blended_covers(const std::string& trace, int w, int h) {
+    std::istringstream lines(trace);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        int x = 0, y = 0, fw = 0, fh = 0, r = 0, g = 0, b = 0, a = 0;
+        if (words >> kind >> x >> y >> fw >> fh >> r >> g >> b >> a && kind == "fill" && x <= 0 && y <= 0 &&
+            x + fw >= w && y + fh >= h && a < 255)
+            ++n;
+    }
+    return n;
+}
+
+int blended_fills(const std::string& trace) {
+    std::istringstream lines(trace);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        int v[8] = {};
+        if (words >> kind && kind == "fill" && words >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5] >> v[6] >> v[7])
+            n += v[7] < 255;
+    }
+    return n;
+}
+
+DrawCmd text_cmd(const char* s, double x, double y, Color c, double alpha, Font f = Font::usual_font) {
+    DrawCmd t;
+    t.type = DrawCmd::Type::Text;
+    t.text = s;
+    t.font = f;
+    t.x1 = x; t.y1 = y;
+    t.color = c;
+    t.alpha = alpha;
+    return t;
+}
+
+DrawCmd sprite_cmd(int sheet, int frame, double x, double y, double alpha) {
+    DrawCmd t;
+    t.type = DrawCmd::Type::Sprite;
+    t.sheet = sheet;
+    t.frame = frame;
+    t.x1 = x; t.y1 = y;
+    t.alpha = alpha;
+    return t;
+}
+
+// A screen of every kind of drawing the game does, in canvas units (720 x 1280): the
+// background, a framed button with its caption, the top row's button frames fading over the
+// background and over a face, a band across two fills, texts white and coloured, sprites
+// whole, faded, added (particles, one over another), turned past the frame's right edge and
+// about a point far from their middle, mirrored, in part, a text past the left edge and one
+// over another.
+std::vector<DrawCmd> every_kind_of_drawing() {
+    const Color scheme{20, 73, 85}, white{255, 255, 255}, warm{235, 137, 33}, dark{46, 47, 47};
+    std::vector<DrawCmd> d;
+    d.push_back(rect_cmd({0, 0, 720, 1280, scheme, 1}));
+    d.push_back(rect_cmd({220, 1088, 500, 1198, white, 1}));
+    d.push_back(rect_cmd({225, 1093, 495, 1193, scheme, 1}));
+    d.push_back(text_cmd("GO!", 315.5, 1124, white, 1));
+    d.push_back(rect_cmd({90, 10, 210, 110, white, 0.25}));          // over the background alone
+    d.push_back(rect_cmd({95, 15, 205, 105, scheme, 1}));
+    d.push_back(rect_cmd({110, 30, 190, 90, white, 0.14}));          // over the face alone
+    d.push_back(sprite_cmd(assets::chalice_medium, 25, 150, 60, 0.25));
+    d.push_back(rect_cmd({0, 170, 720, 442, dark, 1}));
+    d.push_back(rect_cmd({0, 400, 720, 480, white, 0.5}));           // across the dark band's edge
+    d.push_back(text_cmd("VELMORA", 248, 546, white, 1, Font::title_font));
+    d.push_back(text_cmd("Miss by one: 2 points", 40, 250, warm, 0.6, Font::mission_font));
+    d.push_back(sprite_cmd(assets::currency_sprite, 0, 356.5, 1152, 1));
+    d.push_back(sprite_cmd(assets::currency_sprite, 0, 420, 1152, 0.2));
+    DrawCmd gem = sprite_cmd(assets::gem_particle, 0, 371.07, 1022.09, 0.93);
+    gem.additive = true;
+    d.push_back(gem);
+    gem.x1 = 350.4;
+    d.push_back(gem);
+    DrawCmd boss = sprite_cmd(assets::boss_sprite, 1, 660, 1110, 1);
+    boss.angle = 45;
+    d.push_back(boss);
+    // The flag, turned about its foot (far from its middle) each way, at places between pixels.
+    for (double angle : {-150.0, -30.0, 12.5, 100.0}) {
+        DrawCmd flag = sprite_cmd(assets::sprite3, 0, 300.3 + angle, 900.6, angle < 0 ? 1 : 0.7);
+        flag.angle = angle;
+        d.push_back(flag);
+    }
+    DrawCmd mirrored = sprite_cmd(assets::sprite3, 0, 476.4, 567, 1);
+    mirrored.xscale = -1;
+    d.push_back(mirrored);
+    DrawCmd part = sprite_cmd(assets::chalice_sprite, 9, 600, 700, 0.8);
+    part.part = true;
+    part.part_left = 4; part.part_top = 2; part.part_w = 20; part.part_h = 25;
+    d.push_back(part);
+    d.push_back(text_cmd("-0", -20.5, 800, white, 0.28, Font::small_font));
+    d.push_back(text_cmd("+3", 583, 846, white, 1, Font::small_font));
+    d.push_back(text_cmd("+3", 590, 850, warm, 0.5, Font::small_font));
+    return d;
+}
+
+DisplayList list_of(std::vector<DrawCmd> cmds, int port_w, int port_h, bool app_surface = false) {
+    DisplayList list;
+    list.cmds = std::move(cmds);
+    list.view = View{720, 1280, port_w, port_h};
+    list.app_surface = app_surface;
+    return list;
+}
+
+TEST(Raster, CoversOverEveryKindOfDrawingAtEveryOpacityDrawThePlainPicture) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    TtfMetrics metrics(VELMORA_FONT_DIR);
+    ASSERT_TRUE(metrics.ok());
+    const Color cover{235, 137, 33};
+    // Every opacity a byte holds, so every step of every fade the game draws (0.04 to 0.2 a
+    // frame, the pulse of the top row) is among them; at half the game's display size.
+    for (int a = 1; a < 255; ++a) {
+        SCOPED_TRACE("cover at opacity " + std::to_string(a));
+        auto cmds = every_kind_of_drawing();
+        cmds.push_back(rect_cmd({0, 0, 720, 1280, cover, a / 255.0}));
+        const DisplayList list = list_of(cmds, 360, 640);
+        const Drawn plain = draw_frame(metrics, list, SDL_PIXELFORMAT_ARGB8888, true);
+        const Drawn folded = draw_frame(metrics, list, SDL_PIXELFORMAT_ARGB8888, false, 3);
+        ASSERT_FALSE(plain.folded);
+        ASSERT_TRUE(folded.folded);
+        EXPECT_EQ(pixels_apart(folded.pixels, plain.pixels), 0u);
+        EXPECT_EQ(blended_covers(folded.trace, 360, 640), 0) << "the cover is folded, not blended over the frame";
+    }
+    // At the game's display size, in the window's format and through the intermediate
+    // surface, with the drawing of a dialog over the cover and a fade over that: a cover
+    // over a cover.
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        for (bool app_surface : {false, true}) {
+            for (double level : {0.05, 0.5, 0.96}) {
+                SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + (app_surface ? " through the surface" : "") +
+                             " at " + std::to_string(level));
+                auto cmds = every_kind_of_drawing();
+                cmds.push_back(rect_cmd({0, 0, 720, 1280, {0, 0, 0}, 0.5}));
+                cmds.push_back(rect_cmd({110, 500, 610, 800, {255, 255, 255}, 1}));
+                cmds.push_back(rect_cmd({120, 510, 600, 790, {20, 73, 85}, 0.9}));
+                cmds.push_back(text_cmd("Leave the run?", 200, 560, {255, 255, 255}, 1));
+                cmds.push_back(rect_cmd({0, 0, 720, 1280, cover, level}));
+                const DisplayList list = list_of(cmds, 720, 1280, app_surface);
+                const Drawn plain = draw_frame(metrics, list, format, true);
+                const Drawn folded = draw_frame(metrics, list, format, false, 3);
+                EXPECT_TRUE(folded.folded);
+                EXPECT_EQ(pixels_apart(folded.pixels, plain.pixels), 0u);
+                EXPECT_EQ(blended_covers(folded.trace, 720, 1280), 0);
+                EXPECT_GT(folded.composites, 0) << "copies over a flat colour drawn from composites";
+            }
+        }
+    }
+    SDL_Quit();
+}
+
+TEST(Raster, ACompositeIsDrawnOnlyWhereItsCopyStands) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    TtfMetrics metrics(VELMORA_FONT_DIR);
+    ASSERT_TRUE(metrics.ok());
+    // A faded gem and a text, drawn the same for three frames (read back, then copied from
+    // the composite), then moved by less than a pixel, staying in the same box, and by more.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    {
+        Rasterizer raster(r, metrics, SDL_PIXELFORMAT_ARGB8888);
+        const Color scheme{20, 73, 85};
+        for (double dx : {0.0, 0.0, 0.0, 0.4, 0.4, 0.4, 7.0}) {
+            SCOPED_TRACE("moved by " + std::to_string(dx));
+            const auto list = list_of({rect_cmd({0, 0, kW, kH, scheme, 1}), sprite_cmd(assets::currency_sprite, 0, 300 + dx, 300, 0.3),
+                                       text_cmd("NEXT", 200.2 + dx, 500, {255, 255, 255}, 1)},
+                                      kW, kH);
+            raster.render(list);
+            const auto got = pixels_of(s);
+            EXPECT_EQ(pixels_apart(got, draw_frame(metrics, list, SDL_PIXELFORMAT_ARGB8888, true).pixels), 0u);
+        }
+        EXPECT_GE(raster.composites_made(), 4);
+        // A text read back while a fill drawn after it covers part of its box, then standing
+        // alone: what lay under the covered part was drawn all the same.
+        const auto text = text_cmd("NEXT", 250, 290, {255, 255, 255}, 1);
+        const auto bar = rect_cmd({200, 300, 600, 400, {235, 137, 33}, 1});
+        const auto back = rect_cmd({0, 0, kW, kH, scheme, 1});
+        const std::vector<std::vector<DrawCmd>> frames = {{back, text, bar}, {back, text, bar}, {back, text, bar},
+                                                          {back, text}, {back, text}};
+        for (size_t f = 0; f < frames.size(); ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const auto list = list_of(frames[f], kW, kH);
+            raster.render(list);
+            EXPECT_EQ(pixels_apart(pixels_of(s), draw_frame(metrics, list, SDL_PIXELFORMAT_ARGB8888, true).pixels), 0u);
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+    SDL_Quit();
+}
+
+TEST(Raster, WhatCannotBeFoldedIsDrawnAsItWas) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    TtfMetrics metrics(VELMORA_FONT_DIR);
+    ASSERT_TRUE(metrics.ok());
+    const Color scheme{19, 120, 121}, warm{235, 137, 33};
+    // Nearly all of the frame is a sprite beneath the cover: blending it over the patch would
+    // cost more than the cover, so the cover is blended as it was.
+    DrawCmd big = sprite_cmd(assets::boss_sprite, 0, 360, 640, 1);
+    big.xscale = 3.4;
+    big.yscale = 6;
+    const auto mostly_sprite =
+        list_of({rect_cmd({0, 0, 720, 1280, scheme, 1}), big, rect_cmd({0, 0, 720, 1280, warm, 0.3})}, 720, 1280);
+    const Drawn covered = draw_frame(metrics, mostly_sprite, SDL_PIXELFORMAT_ARGB8888, false, 2);
+    EXPECT_EQ(pixels_apart(covered.pixels, draw_frame(metrics, mostly_sprite, SDL_PIXELFORMAT_ARGB8888, true).pixels), 0u);
+    EXPECT_EQ(blended_covers(covered.trace, 720, 1280), 1);
+    // A target of 16 bits a pixel blends in other steps: nothing is folded there.
+    const auto faded = list_of({rect_cmd({0, 0, 720, 1280, scheme, 1}), rect_cmd({0, 0, 720, 1280, warm, 0.3})}, 720, 1280);
+    const Drawn coarse = draw_frame(metrics, faded, SDL_PIXELFORMAT_RGB565, false);
+    EXPECT_FALSE(coarse.folded);
+    EXPECT_EQ(pixels_apart(coarse.pixels, draw_frame(metrics, faded, SDL_PIXELFORMAT_RGB565, true).pixels), 0u);
+    // Nor where the port is drawn scaled onto a larger target (a clear in a folded colour
+    // would reach past the port).
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    {
+        Rasterizer raster(r, metrics, SDL_PIXELFORMAT_ARGB8888);
+        SDL_RenderSetScale(r, 2, 2);
+        raster.render(list_of(faded.cmds, 180, 320));
+        EXPECT_FALSE(raster.folded());
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+    SDL_Quit();
+}
+
+TEST(Raster, TranslucentFillsOverOneFlatColourDrawOpaque) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    TtfMetrics metrics(VELMORA_FONT_DIR);
+    ASSERT_TRUE(metrics.ok());
+    const Color scheme{46, 47, 47}, white{255, 255, 255}, grey{51, 51, 51}, warm{235, 137, 33};
+    struct Case { const char* what; std::vector<Fill> fills; int blended; };
+    for (double a : {0.1, 0.14, 0.25, 0.5, 0.6, 0.96}) {
+        const std::vector<Case> cases = {
+            {"the map's band over the background", {{0, 0, kW, kH, scheme, 1}, {0, 170, kW, 442, white, a}}, 0},
+            {"a tile's frame over the background, its face over it",
+             {{0, 0, kW, kH, scheme, 1}, {282, 177, 438, 357, white, a}, {285, 180, 435, 354, grey, 1}}, 0},
+            {"over a fill that holds it", {{0, 0, kW, kH, scheme, 1}, {100, 100, 600, 600, warm, 1}, {200, 200, 300, 300, white, a}}, 0},
+            {"over one made opaque before it",
+             {{0, 0, kW, kH, scheme, 1}, {100, 100, 600, 600, white, a}, {200, 200, 300, 300, warm, a}}, 0},
+            {"over the clear of nothing at all", {{10, 10, 300, 200, warm, a}}, 0},
+            {"across the edge of a fill beneath it",
+             {{0, 0, kW, kH, scheme, 1}, {100, 100, 600, 600, warm, 1}, {550, 200, 700, 300, white, a}}, 1},
+            {"over two fills that meet", {{0, 0, kW, kH, scheme, 1}, {0, 0, 360, kH, warm, 1}, {300, 10, 400, 50, white, a}}, 1},
+            {"a cover over nothing but the clear becomes the clear", {{0, 0, kW, kH, scheme, 1}, {0, 0, kW, kH, warm, a}}, 0},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(a));
+            std::vector<DrawCmd> cmds;
+            for (const Fill& f : c.fills) cmds.push_back(rect_cmd(f));
+            const Drawn got = draw_frame(metrics, list_of(cmds, kW, kH), SDL_PIXELFORMAT_ARGB8888, false);
+            EXPECT_TRUE(got.folded);
+            EXPECT_EQ(pixels_apart(got.pixels, the_plain_way(c.fills)), 0u);
+            EXPECT_EQ(blended_fills(got.trace), c.blended);
+        }
+    }
     SDL_Quit();
 }
 

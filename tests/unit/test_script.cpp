@@ -27,13 +27,9 @@ struct Outcome {
 
 // Runs `script` headless in a fresh folder; `args` are more options, with %d standing for
 // that folder. Standard output goes to `out` (a path).
-Outcome run_script(const std::string& script, const std::string& args = "", const std::string& out = "/dev/null") {
-    test::TempDir dir("script");
-    std::ofstream(dir / "test.script") << script;
-    std::string extra = args;
-    for (size_t at; (at = extra.find("%d")) != std::string::npos;) extra.replace(at, 2, dir.path);
-    const std::string command = std::string(VELMORA_BINARY) + " --headless --script " + (dir / "test.script") +
-                                " --save-dir " + (dir / "save") + " " + extra + " 2>&1 >" + out;
+// Runs a shell command line: its exit code and what it wrote on standard error (and on
+// standard output, where the command line sends it there).
+Outcome run_command(const std::string& command) {
     Outcome o{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return o;
@@ -42,6 +38,16 @@ Outcome run_script(const std::string& script, const std::string& args = "", cons
     const int status = pclose(pipe);
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return o;
+}
+
+Outcome run_script(const std::string& script, const std::string& args = "", const std::string& out = "/dev/null") {
+    test::TempDir dir("script");
+    std::ofstream(dir / "test.script") << script;
+    std::string extra = args;
+    for (size_t at; (at = extra.find("%d")) != std::string::npos;) extra.replace(at, 2, dir.path);
+    const std::string command = std::string(VELMORA_BINARY) + " --headless --script " + (dir / "test.script") +
+                                " --save-dir " + (dir / "save") + " " + extra + " 2>&1 >" + out;
+    return run_command(command);
 }
 
 TEST(Script, EachWordHoldsFailsOrIsNotUnderstood) {
@@ -59,6 +65,9 @@ TEST(Script, EachWordHoldsFailsOrIsNotUnderstood) {
         {"tap nobody\n", 2, "no live element nobody"},
         {"key f13\n", 2, "unknown key f13"},
         {"service maybe\n", 2, "service available|unavailable"},
+        {"service leaderboards unquoted\n", 2, "service leaderboards \"TEXT\""},
+        {"service achievements\n", 2, "service achievements \"TEXT\""},
+        {"share failed\n", 2, "wrong number of words for share"},
         {"goto Nowhere_Room\n", 2, "unknown room Nowhere_Room"},
         {"expect nosuch == 1\n", 2, "unknown name nosuch"},
         // An unknown field of a live element is an error that names it, whether read or set.
@@ -197,14 +206,7 @@ TEST(Script, SetTakesOnlyWhatTheFieldCanHold) {
 // The program's own command line, without a script or a save folder of the test's.
 Outcome run_program(const std::string& args) {
     const std::string command = std::string(VELMORA_BINARY) + " " + args + " 2>&1";
-    Outcome o{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, pipe)) o.err += buf;
-    const int status = pclose(pipe);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+    return run_command(command);
 }
 
 // `--help` names every option the program takes, and a headless run given nothing to run
