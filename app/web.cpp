@@ -257,9 +257,10 @@ enum class Boot { fonts, game, canvas, renderer, audio };
 Boot g_boot = Boot::fonts;
 double g_boot_ms = 0;   // when the start began
 
-// How long the audio context waits for the browser's audio devices (page.js asks for them at
-// once, which makes the context quick to make; without an answer it is made all the same).
-constexpr double kAudioWaitMs = 1000;
+// How long after the start began the audio context waits for the browser's answer about its
+// audio devices (page.js asks as the page opens, which makes the context quick to make; without
+// an answer it is made all the same). On a network the answer has long come by then.
+constexpr double kAudioWaitMs = 500;
 
 void browser_frame() { g_host->browser_frame(emscripten_get_now()); }
 

@@ -155,9 +155,10 @@ var Module = {
 
 window.addEventListener('gamepadconnected', function () { velmoraPage.sawGamepad = true; });
 
-// A browser readies its sound for a page in the background when asked for the audio devices (the
-// list is not used, and no permission is asked for); an audio context made before that waits for
-// it, holding the page. The game makes its own once the answer is there.
+// Asked for its audio devices, a browser readies its sound in the background (Chromium starts its
+// audio service; the list is not used, and no permission is asked for); an audio context made
+// before that waits for it, holding the page for tens of milliseconds. The game makes its own
+// once the answer is there.
 (function () {
   function ready() { velmoraPage.audioReady = true; }
   try {
