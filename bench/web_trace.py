@@ -2,17 +2,18 @@
 """The page's long tasks as Chromium's performance trace shows them, for bench/web.sh --trace:
 the site served gzipped (scripts/web_serve.py), headless Chromium started as Lighthouse starts
 it, as Lighthouse's phone, with its CPU slowed down 4x (as Lighthouse's mobile audit slows it;
-Lighthouse itself runs the page at full speed and counts each task four times as long), a fresh
-profile each run.
-For every task of the page's main thread that ran 50 ms or more in the first seconds, its start
-(from the navigation), its length, and the functions that held it: by their own time and with
-what they called, from the trace's sampled CPU profile (every 100 us).
+Lighthouse itself runs the page at full speed and counts each task four times as long, twice as
+long where the task lays the page out), a fresh profile each run.
+For every task of the page's main thread that ran 50 ms or more in the first seconds: its start
+(from the navigation), its length, the browser's own work in it (the compositor's commit, which
+waits for the drawing of the canvas, layout, ...), and the calls that held it, each with what
+it called, from the trace's sampled CPU profile.
 
 The function names of the WebAssembly are there only in a build that keeps them: bench/web.sh
 --trace makes one in build-web-names/ (the linker's --profiling-funcs; the code is otherwise
 the same).
 
-Usage: web_trace.py SITE_DIR [--runs N] [--seconds S] [--min MS] [--least MS] [--link]
+Usage: web_trace.py SITE_DIR [--runs N] [--seconds S] [--min MS] [--least MS] [--cpu N] [--link]
 """
 import argparse
 import collections
@@ -187,14 +188,17 @@ def main():
     ap.add_argument("--link", action="store_true", help="over the emulated 10 Mbit/s, 40 ms link")
     ap.add_argument("--cpu", type=float, default=4, help="how many times slower the CPU is")
     a = ap.parse_args()
+    for name, lo, hi in (("runs", 1, 20), ("seconds", 0, 60), ("least", 0, 1000), ("min", 0, 10000), ("cpu", 1, 20)):
+        if not lo <= getattr(a, name) <= hi:
+            ap.error("--%s takes %g to %g" % (name, lo, hi))
     site = os.path.abspath(a.site)
     server, url = bt.serve(site)
     try:
-        for run in range(max(1, min(a.runs, 20))):
+        for run in range(a.runs):
             events, first = one_run(url, a.seconds, a.link, a.cpu)
             tasks = analyse(events, first, a.min)
-            print("run %d: first frame at %.0f ms; %d tasks of %.0f ms or more, %.0f ms in all, %.0f ms beyond 50 each"
-                  % (run + 1, first, len(tasks), a.min, sum(t["ms"] for t in tasks),
+            print("run %d: first frame at %.0f ms; tasks of %.0f ms or more: %d, %.0f ms in all, %.0f ms beyond 50 each"
+                  % (run + 1, first, a.min, len(tasks), sum(t["ms"] for t in tasks),
                      sum(max(0, t["ms"] - 50) for t in tasks)))
             for t in tasks:
                 print("  task at %7.0f ms: %5.0f ms" % (t["start_ms"], t["ms"]))
