@@ -43,7 +43,7 @@ void tell(const std::string& line) { std::fprintf(stderr, "%s\n", printable(line
 class WebHost : public Host {
 public:
     WebHost(const std::string& save_dir, TtfMetrics& metrics)
-        : metrics_(metrics), services_(browser_, save_dir),
+        : metrics_(metrics), audio_(SdlAudio::Later{}), services_(browser_, save_dir),
           scripted_([](const std::string&, const std::string&) {}) {
         game_ = std::make_unique<Game>(Platform{&metrics_, &audio_, &services_, &window_}, save_dir);
         game_->on_quit = [this] { quit_ = true; };
@@ -51,17 +51,25 @@ public:
         game_->save().on_stored = [] { sync_storage(); };
         services_.game_service().on_stored = [] { sync_storage(); };
         connect_page(&services_);
+        // A browser shows a gamepad to the page only at its first press: until the page has seen
+        // one, SDL's gamepad support (and the reading of its table of gamepads) waits.
+        window_.start_gamepads_when(page_saw_gamepad);
     }
     ~WebHost() override { connect_page(nullptr); }
 
-    bool open(std::string& err) {
+    // The canvas, its drawing context (WebGL) and the audio context, each in a task of its own.
+    bool open_canvas(std::string& err) {
         follow_page();
-        if (!window_.open(metrics_, layout_.css_w, layout_.css_h, true, err)) return false;
+        return window_.open_window(layout_.css_w, layout_.css_h, err);
+    }
+    bool open_renderer(std::string& err) {
+        if (!window_.open_renderer(metrics_, true, err)) return false;
         game_->display_w = window_.width();
         game_->display_h = window_.height();
         install_rooms(*game_);
         return true;
     }
+    void open_audio() { audio_.open(); }
     void storage_ready(bool kept) {
         storage_ready_ = true;
         if (!kept) storage_refused();
@@ -93,17 +101,39 @@ public:
     // shown once. At 60 Hz every frame of the browser shows one new step, at 120 Hz every
     // step stays for two; a quarter of a step of slack absorbs the jitter of the browser's
     // clock. After a stall (a hidden tab) at most four steps catch up.
+    //
+    // The first step is spread over frames, so that none holds the page for long: a frame for
+    // the browser alone (the new canvas's first commit), then the game starts (the save read,
+    // the title built), runs its first step (its texts measured), and that step is drawn (its
+    // textures made, the drawing context's programs built).
     void browser_frame(double now_ms) {
         if (!storage_ready_ || quit_) return;
-        if (!started_) {
+        if (first_ == First::settle) {
+            first_ = First::start;
+            return;
+        }
+        if (first_ == First::start) {
             start_game();
-            last_ms_ = now_ms;
-            step();
+            first_ = First::step;
+            return;
+        }
+        if (first_ == First::step) {
+            advance();
+            first_ = First::show;
+            return;
+        }
+        if (first_ == First::show) {
+            first_ = First::shown;
+            show();
             page_started();
-            // The sounds follow the first frame; each plays from the moment it is there.
-            // An effect is decoded at its first play, as a track is opened: decoding them all as
-            // they come would load the page's first seconds, when a gamepad is being plugged in.
-            fetch_sounds([this](const std::string&) { ++arrived_; });
+            last_ms_ = now_ms;
+            // The sounds follow the first frame, asked for in a task of their own; each plays
+            // from the moment it is there. An effect is decoded at its first play, as a track is
+            // opened: decoding them all as they come would load the page's first seconds.
+            emscripten_async_call([](void* host) {
+                auto* h = static_cast<WebHost*>(host);
+                fetch_sounds([h](const std::string&) { ++h->arrived_; });
+            }, this, 0);
             return;
         }
         acc_ms_ += now_ms - last_ms_;
@@ -146,6 +176,11 @@ private:
     }
 
     void step() {
+        advance();
+        show();
+    }
+    // A step of the game, from the input that came.
+    void advance() {
         follow_page();
         std::vector<InputEvent> input;
         window_.poll(input, game_->draw.view());
@@ -159,6 +194,9 @@ private:
         game_->display_h = window_.height();
         game_->frame();
         audio_.tick(1.0 / 60.0);
+    }
+    // That step on the canvas, and the page's margins in its scheme's colour.
+    void show() {
         if (game_->draw.release_textures_requested) {
             window_.release_textures();
             game_->draw.release_textures_requested = false;
@@ -182,6 +220,7 @@ private:
     PageLayout layout_;
     bool storage_ready_ = false;
     bool started_ = false;
+    enum class First { settle, start, step, show, shown } first_ = First::settle;
     bool quit_ = false;
     bool hidden_ = false;
     bool told_not_kept_ = false;
@@ -198,8 +237,6 @@ std::unique_ptr<WebHost> g_host;
 std::unique_ptr<ScriptRunner> g_probe;
 std::string g_probe_text;
 
-void browser_frame() { g_host->browser_frame(emscripten_get_now()); }
-
 std::string save_dir() {
     std::string dir;
     if (char* p = SDL_GetPrefPath("Velmora", "velmora")) {
@@ -210,6 +247,58 @@ std::string save_dir() {
     return dir.empty() ? "/save" : dir;
 }
 
+// The start, one piece a task, so that no task holds the page for long (a phone's browser
+// answers no touch while one runs): the fonts; the game, and the request for the saved folder;
+// the canvas; its drawing context; the audio context. They are tasks of their own rather than
+// browser frames, so that what the browser does at a frame (the canvas's first commit among
+// it) does not add to one of them. The browser's frames drive the game from then on; it starts
+// once the browser has handed back the saved folder.
+enum class Boot { fonts, game, canvas, renderer, audio };
+Boot g_boot = Boot::fonts;
+double g_boot_ms = 0;   // when the start began
+
+// How long after the start began the audio context waits for the browser's answer about its
+// audio devices (page.js asks as the page opens, which makes the context quick to make; without
+// an answer it is made all the same). On a network the answer has long come by then.
+constexpr double kAudioWaitMs = 500;
+
+void browser_frame() { g_host->browser_frame(emscripten_get_now()); }
+
+void boot(void*) {
+    switch (g_boot) {
+    case Boot::fonts:
+        g_metrics = std::make_unique<TtfMetrics>();
+        if (!g_metrics->ok()) return tell("velmora: " + g_metrics->error());
+        g_boot = Boot::game;
+        break;
+    case Boot::game: {
+        const std::string dir = save_dir();
+        g_host = std::make_unique<WebHost>(dir, *g_metrics);
+        // The game starts once the browser has handed back the saved folder (or refused).
+        mount_storage(dir, [](bool kept) { g_host->storage_ready(kept); }, [] { g_host->storage_refused(); });
+        g_boot = Boot::canvas;
+        break;
+    }
+    case Boot::canvas:
+    case Boot::renderer: {
+        std::string err;
+        if (!(g_boot == Boot::canvas ? g_host->open_canvas(err) : g_host->open_renderer(err)))
+            return tell("velmora: cannot open the canvas: " + err);
+        g_boot = g_boot == Boot::canvas ? Boot::renderer : Boot::audio;
+        break;
+    }
+    case Boot::audio:
+        if (!page_audio_ready() && emscripten_get_now() - g_boot_ms < kAudioWaitMs) {
+            emscripten_async_call(boot, nullptr, 10);
+            return;
+        }
+        g_host->open_audio();
+        emscripten_set_main_loop(browser_frame, 0, 0);
+        return;
+    }
+    emscripten_async_call(boot, nullptr, 0);
+}
+
 } // namespace
 
 int run_web() {
@@ -217,21 +306,8 @@ int run_web() {
         tell(std::string("velmora: ") + SDL_GetError());
         return 3;
     }
-    g_metrics = std::make_unique<TtfMetrics>();
-    if (!g_metrics->ok()) {
-        tell("velmora: " + g_metrics->error());
-        return 3;
-    }
-    const std::string dir = save_dir();
-    g_host = std::make_unique<WebHost>(dir, *g_metrics);
-    std::string err;
-    if (!g_host->open(err)) {
-        tell("velmora: cannot open the canvas: " + err);
-        return 3;
-    }
-    // The game starts once the browser has handed back the saved folder (or refused).
-    mount_storage(dir, [](bool kept) { g_host->storage_ready(kept); }, [] { g_host->storage_refused(); });
-    emscripten_set_main_loop(browser_frame, 0, 1);
+    g_boot_ms = emscripten_get_now();
+    emscripten_async_call(boot, nullptr, 0);
     return 0;
 }
 

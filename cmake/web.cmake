@@ -141,8 +141,10 @@ foreach(icon "velmora.svg;512;icon-512.png" "velmora.svg;192;icon-192.png" "velm
 endforeach()
 
 set_target_properties(velmora PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VELMORA_SITE}")
+# SDL's renderer asks WebGL for no extension, so none is switched on when its context is made
+# (switching on every one the browser has took half the making of the context).
 target_link_options(velmora PRIVATE
-  "@${VELMORA_WEB_RSP}" -sENVIRONMENT=web -lidbfs.js
+  "@${VELMORA_WEB_RSP}" -sENVIRONMENT=web -lidbfs.js -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
   --pre-js "${VELMORA_WEB_FONTS_JS}")
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${VELMORA_WEB_FONTS_JS})

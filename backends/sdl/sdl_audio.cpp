@@ -21,15 +21,21 @@ bool fetched(const std::string& name) {
 int mixer_level(double v) { return static_cast<int>(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME); }
 }
 
-SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+SdlAudio::SdlAudio() { open(); }
+
+bool SdlAudio::open() {
+    if (ok_ || tried_) return ok_;
+    tried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // Exactly the format the sounds were made in: no change allowed, so what the mixer is
     // given is what it mixes, and SDL alone adapts the result to the hardware.
-    if (Mix_OpenAudioDevice(assets::kSoundRate, AUDIO_S16LSB, 1, 1024, nullptr, 0) != 0) return;
+    if (Mix_OpenAudioDevice(assets::kSoundRate, AUDIO_S16LSB, 1, 1024, nullptr, 0) != 0) return false;
     Mix_AllocateChannels(kChannels);
     channel_name_.assign(kChannels, "");
     channel_priority_.assign(kChannels, 0);
     ok_ = true;
+    Mix_MasterVolume(mixer_level(master_));   // as set before
+    return true;
 }
 
 SdlAudio::~SdlAudio() {

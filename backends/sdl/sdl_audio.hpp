@@ -21,7 +21,13 @@ namespace vel {
 
 class SdlAudio : public Audio {
 public:
+    // Opens the device at once.
     SdlAudio();
+    // Opens it at open(), which the web calls in a task of its own (its audio context is one of
+    // the slowest things a page makes); until then nothing plays.
+    struct Later {};
+    explicit SdlAudio(Later) {}
+    bool open();
     ~SdlAudio() override;
     bool ok() const { return ok_; }
 
@@ -53,7 +59,7 @@ private:
     void pause_music(bool paused);
     std::vector<int> channels_of(const std::string& name);
     void apply_volume(const std::string& name);
-    bool ok_ = false;
+    bool ok_ = false, tried_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, Mix_Music*> tracks_;
     std::vector<std::string> channel_name_;

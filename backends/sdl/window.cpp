@@ -31,7 +31,10 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::open(TtfMetrics& metrics, int w, int h, bool vsync, std::string& err) {
-    metrics_ = &metrics;
+    return open_window(w, h, err) && open_renderer(metrics, vsync, err);
+}
+
+bool SdlWindow::open_window(int w, int h, std::string& err) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err = SDL_GetError();
         return false;
@@ -45,13 +48,24 @@ bool SdlWindow::open(TtfMetrics& metrics, int w, int h, bool vsync, std::string&
         // Leave room for the window's title bar and frame.
         portrait_fit(usable.w, usable.h - (usable.h > 900 ? 40 : 0), w, h);
     }
-    window_ = SDL_CreateWindow("VELMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 window_flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The page's renderer is WebGL's: a canvas made for it is not made again by the renderer.
+    window_flags |= SDL_WINDOW_OPENGL;
+#endif
+    window_ = SDL_CreateWindow("VELMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, window_flags);
     if (!window_) {
         err = SDL_GetError();
         return false;
     }
     set_icon();
+    asked_w_ = w;
+    asked_h_ = h;
+    return true;
+}
+
+bool SdlWindow::open_renderer(TtfMetrics& metrics, bool vsync, std::string& err) {
+    metrics_ = &metrics;
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -62,7 +76,7 @@ bool SdlWindow::open(TtfMetrics& metrics, int w, int h, bool vsync, std::string&
 #ifndef __EMSCRIPTEN__
     // Nor may the player drag it narrower than that (a size asked for on the command line
     // stays). Set once the renderer is made, since making it may make the window again.
-    SDL_SetWindowMinimumSize(window_, std::min(kMinWindowWidth, w), std::min(kMinWindowHeight, h));
+    SDL_SetWindowMinimumSize(window_, std::min(kMinWindowWidth, asked_w_), std::min(kMinWindowHeight, asked_h_));
 #endif
     SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
     raster_ = std::make_unique<Rasterizer>(renderer_, metrics);
@@ -105,7 +119,10 @@ bool SdlWindow::poll(std::vector<InputEvent>& out, const View& view) {
     // The gamepads from the second look on: their start (SDL reads its table of gamepads) is
     // not waited for before the first frame, and those plugged in arrive as events then.
     // Without gamepad support the keys and the pointer play on.
-    if (polls_ < 2 && ++polls_ == 2) gamepads_.open();
+    if (!pads_started_ && (pad_seen_ ? pad_seen_() : ++polls_ >= 2)) {
+        pads_started_ = true;
+        gamepads_.open();
+    }
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {

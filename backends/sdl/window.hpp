@@ -2,6 +2,7 @@
 // The real window: an SDL window and renderer, the display list rasterised onto it, and
 // the system's events turned into the game's input (mouse and touch as the finger, the keys,
 // the gamepads).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ public:
     // Opens a portrait window: the largest 9:16 window that fits the desktop's usable area,
     // unless a size is given. `vsync` off is for benchmarks.
     bool open(TtfMetrics& metrics, int w, int h, bool vsync, std::string& err);
+    // The same in two parts, for a page that makes them in tasks of their own: the window (the
+    // canvas), then its renderer (the drawing context).
+    bool open_window(int w, int h, std::string& err);
+    bool open_renderer(TtfMetrics& metrics, bool vsync, std::string& err);
     // Turns pending system events into input for the game. False once the window is closed.
     bool poll(std::vector<InputEvent>& out, const View& view);
     void present(const DisplayList& list);
@@ -40,6 +45,10 @@ public:
     int width() const { return out_w_; }
     int height() const { return out_h_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    // Where the system tells of a gamepad before it can be used (a browser shows one to the page
+    // at its first press), the gamepads start at the first look once `seen` says so, and none of
+    // their start is spent before; elsewhere they start at the second look.
+    void start_gamepads_when(std::function<bool()> seen) { pad_seen_ = std::move(seen); }
 
 private:
     void set_icon();
@@ -49,8 +58,11 @@ private:
     std::unique_ptr<Rasterizer> raster_;
     TtfMetrics* metrics_ = nullptr;
     int out_w_ = 0, out_h_ = 0;
+    int asked_w_ = 0, asked_h_ = 0;   // the window's size as made
     bool minimised_ = false;
     Gamepads gamepads_;
+    std::function<bool()> pad_seen_;
+    bool pads_started_ = false;
     int polls_ = 0;
     Key tab_sent_ = Key::tab;   // Tab or Shift+Tab, as its press was sent: its release goes the same
 };

@@ -66,6 +66,8 @@ EM_JS(void, js_started, (), {
 });
 EM_JS(void, js_ended, (), { velmoraPage.ended(); });
 EM_JS(void, js_background, (int r, int g, int b), { velmoraPage.background(r, g, b); });
+EM_JS(int, js_saw_gamepad, (), { return velmoraPage.sawGamepad ? 1 : 0; });
+EM_JS(int, js_audio_ready, (), { return velmoraPage.audioReady ? 1 : 0; });
 
 } // namespace
 
@@ -97,6 +99,8 @@ PageLayout page_layout() {
 void page_started() { js_started(); }
 void page_ended() { js_ended(); }
 void page_background(int r, int g, int b) { js_background(r, g, b); }
+bool page_saw_gamepad() { return js_saw_gamepad() != 0; }
+bool page_audio_ready() { return js_audio_ready() != 0; }
 
 } // namespace vel
 

@@ -36,5 +36,7 @@ PageLayout page_layout();
 void page_started();                       // the first frame is on the canvas
 void page_ended();                         // the game quit: the page says so
 void page_background(int r, int g, int b); // the margins around the canvas
+bool page_saw_gamepad();                   // the page has been shown a gamepad
+bool page_audio_ready();                   // the browser has told the page its audio devices
 
 } // namespace vel

@@ -370,10 +370,16 @@ FAKE_GAMEPAD = """
 PAD_A, PAD_DPUP, PAD_DPDOWN = 0, 12, 13
 
 
+# Whether SDL's gamepad support has started in the page (it listens for gamepads then).
+PADS_STARTED = ("return typeof JSEvents !== 'undefined' && JSEvents.eventHandlers.some("
+                "function (h) { return h.eventTypeString === 'gamepadconnected'; })")
+
+
 def test_keys_and_gamepad(url, shots, profile):
     """The keyboard and a gamepad in the page: the focus moves by Tab, Shift+Tab and the
     d-pad, Space and A press; a gamepad plugged in while the game runs plays, and one pulled
-    out while its A holds GO lets GO go without a press."""
+    out while its A holds GO lets GO go without a press. SDL's gamepad support starts only
+    once the page has seen a gamepad, and a gamepad there before the game's first frame plays."""
     d = chromium(profile, DESKTOP)
     try:
         page = Page(d, DESKTOP)
@@ -382,6 +388,7 @@ def test_keys_and_gamepad(url, shots, profile):
         focus = lambda s: (s["focus"] or {}).get("kind")
         s = page.dump()
         assert focus(s) == "start_button", s["focus"]
+        assert not page.js(PADS_STARTED), "the gamepads started with no gamepad seen"
         # Tab and Shift+Tab stay in the game: the browser moves no focus of its own.
         page.key(Keys.TAB)
         s = page.wait_dump(lambda s: focus(s) != "start_button", 10, "Tab to move the focus")
@@ -419,6 +426,20 @@ def test_keys_and_gamepad(url, shots, profile):
         page.js("velmoraTestPad.button(0, true)")
         s = page.wait_dump(lambda s: s["globals"]["percentage_block"] == 1, 10, "A to stop the bar")
         assert page.element(s, "stop_button")["fields"]["active"] == 3, page.element(s, "stop_button")
+    finally:
+        d.quit()
+    # A gamepad the page saw before the game began (plugged in as the page loaded).
+    d = chromium(profile, DESKTOP)
+    try:
+        page = Page(d, DESKTOP)
+        page.open(url, before_load=FAKE_GAMEPAD + "window.addEventListener('load', function () {"
+                  " velmoraTestPad.plug(); });")
+        page.wait_dump(lambda s: ready(page, s, "start_button"), 30, "GO")
+        page.js("velmoraTestPad.button(arguments[0], true)", PAD_DPUP)
+        time.sleep(0.1)
+        page.js("velmoraTestPad.button(arguments[0], false)", PAD_DPUP)
+        page.wait_dump(lambda s: (s["focus"] or {}).get("kind") not in (None, "start_button"), 10,
+                       "the d-pad of a gamepad plugged in before the first frame")
     finally:
         d.quit()
 
@@ -475,14 +496,17 @@ def load_figures(page):
         var first = performance.getEntriesByName('velmora-first-frame')[0].startTime;
         var nav = performance.getEntriesByType('navigation')[0];
         var all = [nav].concat(performance.getEntriesByType('resource'));
-        var before = 0, total = 0, sounds = [];
+        var before = 0, total = 0, sounds = [], code = null;
         all.forEach(function (e) {
             total += e.transferSize;
             if (e.responseEnd <= first) before += e.transferSize;
             if (/\\/sounds\\//.test(e.name)) sounds.push(e.startTime);
+            if (/\\/velmora\\.js$/.test(e.name)) code = e.startTime;
         });
+        var label = performance.getEntriesByName('first-contentful-paint')[0];
         return {first_frame_ms: first, before: before, total: total,
-                first_sound_ms: sounds.length ? Math.min.apply(null, sounds) : null, sounds: sounds.length};""")
+                first_sound_ms: sounds.length ? Math.min.apply(null, sounds) : null, sounds: sounds.length,
+                label_ms: label ? label.startTime : null, code_ms: code};""")
 
 
 def test_phone_app(site, shots, profile, figures):
@@ -503,6 +527,8 @@ def test_phone_app(site, shots, profile, figures):
                   "every sound's file")
         f = load_figures(page)
         assert f["sounds"] > 0 and f["first_sound_ms"] >= f["first_frame_ms"], "a sound before the first frame: %s" % f
+        # The label is painted before anything of the game is downloaded.
+        assert f["label_ms"] is not None and f["code_ms"] >= f["label_ms"], "the game's code before the label: %s" % f
         page.wait(lambda: (lambda st: st["track"] == "soundtrack" and not st["waiting"])(sound_state(page)), 10,
                   "the title's music")
         figures.update(f)

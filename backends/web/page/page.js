@@ -96,6 +96,12 @@ var velmoraPage = (function () {
     },
     copied: null,
 
+    // A browser shows a gamepad to the page at its first press (gamepadconnected); the game
+    // starts its gamepad support once there is one.
+    sawGamepad: false,
+    // The browser has answered the page's question for its audio devices (below).
+    audioReady: false,
+
     isStarted: false,
     started: function () {
       velmoraPage.isStarted = true;
@@ -147,11 +153,48 @@ var Module = {
   }, true);
 });
 
+window.addEventListener('gamepadconnected', function () { velmoraPage.sawGamepad = true; });
+
+// Asked for its audio devices, a browser readies its sound in the background (Chromium starts its
+// audio service; the list is not used, and no permission is asked for); an audio context made
+// before that waits for it, holding the page for tens of milliseconds. The game makes its own
+// once the answer is there.
+(function () {
+  function ready() { velmoraPage.audioReady = true; }
+  try {
+    navigator.mediaDevices.enumerateDevices().then(ready, ready);
+  } catch (e) {
+    ready();
+  }
+})();
+
 document.addEventListener('visibilitychange', function () {
   if (velmoraPage.isStarted) Module._velmora_visibility(document.hidden ? 1 : 0);
 });
 
 document.getElementById('play-again').addEventListener('click', function () { location.reload(); });
+
+// The game's code is asked for once the page's label is on the screen (its first paint, or half a
+// second at the most, as in a hidden tab, which paints nothing), so that nothing of the game's
+// downloads, seconds long on a phone's link, comes before the label or is counted for it.
+(function () {
+  var asked = false;
+  function load() {
+    if (asked) return;
+    asked = true;
+    var game = document.createElement('script');
+    game.src = 'velmora.js';
+    document.body.appendChild(game);
+  }
+  try {
+    new PerformanceObserver(function (list) {
+      if (list.getEntriesByName('first-contentful-paint').length) load();
+    }).observe({ type: 'paint', buffered: true });
+  } catch (e) {
+    load();
+  }
+  setTimeout(load, 500);
+})();
 
 // No right-click or long-press menu anywhere on the page (the margins too); no scrolling or
 // zooming under the finger (page.css).
