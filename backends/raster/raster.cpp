@@ -79,6 +79,9 @@ int Rasterizer::watch_window(void* self, SDL_Event* e) {
     if ((e->type == SDL_WINDOWEVENT && e->window.windowID == me->window_id_) || e->type == SDL_RENDER_TARGETS_RESET ||
         e->type == SDL_RENDER_DEVICE_RESET)
         me->lost_ = true;
+    // A reset of the renderer's targets (or of the renderer) loses what the intermediate
+    // surface held as well.
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) me->targets_lost_ = true;
     return 1;
 }
 
@@ -93,6 +96,7 @@ void Rasterizer::check_own_target() {
         on_own_.valid = false;
         window_shows_surface_ = false;
     }
+    if (targets_lost_.exchange(false)) on_surface_.valid = false;
     SDL_Window* w = SDL_RenderGetWindow(r_);
     if (!w || !own_keeps_) return;
     // A window's surface made anew (its size changed) holds none of the frames drawn before.

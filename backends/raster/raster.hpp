@@ -140,6 +140,7 @@ private:
     const void* own_pixels_ = nullptr;
     int own_w_ = 0, own_h_ = 0;
     std::atomic<bool> lost_{false};      // a window event came: its pixels may be gone
+    std::atomic<bool> targets_lost_{false};   // the renderer's targets were reset: so may the surface's
     std::vector<DrawnCall> keys_;        // this frame's calls, as folded
     std::vector<Box> damage_, whole_;
     long long redrawn_area_ = 0;
