@@ -247,7 +247,7 @@ for where in dummy xvfb; do
       read -r tm ta < <(moving_frame "$today")
       line="$line; today $(printf '%9d %9d, ratio %5s %5s' "$tm" "$ta" "$(ratio "$tm" "$bm")" "$(ratio "$ta" "$ba")")"
     fi
-    echo "$line; $(moved "$script" "$n") of its $n frames differ from the frame before"
+    echo "$line; $(moved "$PWD/$script" "$n") of its $n frames differ from the frame before"
   done
 done
 

@@ -21,19 +21,22 @@ constexpr size_t kMostPairs = 96 * 96;
 // Beyond this many boxes the damage is drawn as the one box that holds them all.
 constexpr size_t kMostBoxes = 24;
 
-// Joins the boxes that meet until none do. True if any were joined.
+// Joins the boxes that meet until none do: pass after pass, since a box grown by a later one
+// may come to meet one already passed. True if any were joined.
 bool join_meeting(std::vector<Box>& boxes) {
     bool any = false;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        for (size_t k = i + 1; k < boxes.size();) {
-            if (boxes[i].meets(boxes[k])) {
-                boxes[i] = joined(boxes[i], boxes[k]);
-                boxes[k] = boxes.back();
-                boxes.pop_back();
-                k = i + 1;   // the grown box may now meet one already passed
-                any = true;
-            } else {
-                ++k;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t k = i + 1; k < boxes.size();) {
+                if (boxes[i].meets(boxes[k])) {
+                    boxes[i] = joined(boxes[i], boxes[k]);
+                    boxes[k] = boxes.back();
+                    boxes.pop_back();
+                    again = any = true;
+                } else {
+                    ++k;
+                }
             }
         }
     }

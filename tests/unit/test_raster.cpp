@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -647,6 +648,31 @@ TEST(Raster, FramesDrawnOnlyWhereTheyDifferShowTheWholeFramesPicture) {
         }
     }
     SDL_Quit();
+}
+
+// The boxes to draw again are held to the frame, hold every scaled copy they reach into, and
+// meet no other: a pixel in two would be drawn twice (and a composite read back twice).
+TEST(Raster, TheBoxesToDrawAgainMeetNoOtherAndHoldWhatTheyReachInto) {
+    const Box port{0, 0, 100, 100};
+    struct Case { const char* what; std::vector<Box> damage, whole, want; };
+    const std::vector<Case> cases = {
+        {"apart: left apart", {{0, 0, 10, 10}, {50, 50, 60, 60}}, {}, {{0, 0, 10, 10}, {50, 50, 60, 60}}},
+        {"a box grown by a later one comes to meet one passed",
+         {{0, 0, 10, 10}, {20, 8, 30, 22}, {5, 20, 25, 30}}, {}, {{0, 0, 30, 30}}},
+        {"a scaled copy reached into is held, and the grown box joins one it then meets",
+         {{0, 0, 10, 10}, {40, 0, 50, 10}}, {{5, 0, 45, 5}, {80, 80, 90, 90}}, {{0, 0, 50, 10}}},
+        {"held to the frame", {{-10, -10, 5, 5}, {95, 95, 120, 120}}, {{90, 90, 130, 130}}, {{0, 0, 5, 5}, {90, 90, 100, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Box> got = c.damage;
+        settle_damage(got, c.whole, port);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (const Box& w : c.want)
+            EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const Box& g) {
+                return g.x1 == w.x1 && g.y1 == w.y1 && g.x2 == w.x2 && g.y2 == w.y2;
+            })) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
+    }
 }
 
 TEST(Fonts, AMissingOrBrokenFontIsToldAtStart) {
