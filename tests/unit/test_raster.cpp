@@ -545,7 +545,7 @@ TEST(Raster, FramesDrawnOnlyWhereTheyDifferShowTheWholeFramesPicture) {
     ASSERT_TRUE(metrics.ok());
     using K = KeptTarget::Kind;
     // What happens before a frame is drawn, and how much of the target the frame draws.
-    enum class Before { nothing, release_textures, scribble_and_window_event, scribble_and_forget, targets_reset };
+    enum class Before { nothing, release_textures, scribble_and_window_event, scribble_and_forget, targets_reset, screenshot };
     enum class Draws { all, none, little, some };
     struct Step { std::vector<DrawCmd> cmds; Before before = Before::nothing; Draws draws = Draws::some; };
     struct Case { const char* what; std::vector<Step> steps; bool window_only = false; };
@@ -574,6 +574,9 @@ TEST(Raster, FramesDrawnOnlyWhereTheyDifferShowTheWholeFramesPicture) {
          after_settled({{moving_screen(0), Before::scribble_and_forget, Draws::all}, {moving_screen(1)}})},
         {"an event of the window: its pixels may be gone",
          after_settled({{moving_screen(0), Before::scribble_and_window_event, Draws::all}, {moving_screen(1)}}), true},
+        {"a screenshot drawn into a target of its own between frames",
+         after_settled({{moving_screen(1), Before::screenshot, Draws::some}, {moving_screen(2), Before::screenshot},
+                        {moving_screen(2)}, {moving_screen(2)}, {moving_screen(2), Before::nothing, Draws::none}})},
         {"the renderer's targets reset: its textures' pixels may be gone",
          after_settled({{moving_screen(0), Before::targets_reset, Draws::all}, {moving_screen(1)}}), true},
     };
@@ -602,6 +605,22 @@ TEST(Raster, FramesDrawnOnlyWhereTheyDifferShowTheWholeFramesPicture) {
                     e.window.event = SDL_WINDOWEVENT_EXPOSED;
                     e.window.windowID = SDL_GetWindowID(target.window);
                     SDL_PushEvent(&e);
+                    break;
+                }
+                case Before::screenshot: {
+                    // The frame before drawn again, whole, into a target of its own and read
+                    // back, as a screenshot is taken: the window's pixels untouched.
+                    SDL_Texture* shot = SDL_CreateTexture(target.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, target.w, target.h);
+                    ASSERT_NE(shot, nullptr);
+                    SDL_SetRenderTarget(target.r, shot);
+                    DisplayList direct = target.list(c.steps[i - 1].cmds);
+                    direct.app_surface = false;
+                    target.raster->render(direct);
+                    std::vector<Uint32> got(static_cast<size_t>(target.w) * target.h);
+                    SDL_RenderReadPixels(target.r, nullptr, SDL_PIXELFORMAT_ARGB8888, got.data(), target.w * 4);
+                    EXPECT_EQ(pixels_apart(got, draw_frame(metrics, direct, SDL_PIXELFORMAT_ARGB8888, true).pixels), 0u);
+                    SDL_SetRenderTarget(target.r, nullptr);
+                    SDL_DestroyTexture(shot);
                     break;
                 }
                 case Before::targets_reset: {
