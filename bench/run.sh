@@ -15,7 +15,10 @@
 #  6. per frame of every screen (bench/screens/*.script: the title, a turn, the colour change
 #     between turns, the results, the shop, the map, a story, a boss fight, the extras screen,
 #     the help overlay), instructions, against the floor: bare_list drawing a frame of the play
-#     screen mid-turn the cheap way; under the software renderer, where the rasteriser folds.
+#     screen mid-turn the cheap way; under the software renderer, where the rasteriser folds
+#     and draws only where a frame differs from the last; beside each, how many of its frames
+#     differ from the one before; then the screens that stood still there, while they move
+#     (bench/screens/moving/*.script).
 # With --before REF, the game as it is at the git commit REF (today's main, say) is built too
 # (into build-bench/before-COMMIT) and measured the same way in the same run: its start-up and
 # its frame of every screen are printed beside the game's.
@@ -130,6 +133,16 @@ peak_anon_kb() {
   wait "$pid" || true
   echo "$top"
 }
+# Of the last N frames SCRIPT presents in the game's window under the dummy driver, how many
+# differ from the frame before them (the driver writes every present out as a picture).
+moved() {
+  local dir; dir=$(mktemp -d "$work/frames.XXXX")
+  (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1 \
+     "$game" --script "$1" --save-dir "$dir/save" --display 720x1280 --no-vsync >/dev/null 2>&1 || true)
+  (cd "$dir" && md5sum SDL_window*.bmp 2>/dev/null | awk '{print $1}') | tail -n $(( $2 + 1 )) |
+    awk 'NR > 1 && $1 != prev {c++} {prev = $1} END {print c + 0}'
+  rm -rf "$dir"
+}
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 mib() { awk -v k="$1" 'BEGIN {printf "%.1f MB", k / 1024}'; }
@@ -210,7 +223,31 @@ for where in dummy xvfb; do
       read -r tm ta < <(per_frame "$today")
       line="$line; today $(printf '%9d %9d, ratio %5s %5s' "$tm" "$ta" "$(ratio "$tm" "$bm")" "$(ratio "$ta" "$ba")")"
     fi
-    echo "$line"
+    echo "$line; $(moved "$work/$screen-n.script" "$n") of its $n frames differ from the frame before"
+  done
+  # A frame like the last draws nothing, so a screen at rest costs less than the floor only
+  # because nothing on it changes: those screens again, while their moving parts move (each
+  # script's frames from its line "# measured: N frames" on).
+  echo "== per frame of the screens at rest above, while they move (bench/screens/moving/*.script; the same floor)"
+  for script in bench/screens/moving/*.script; do
+    screen=$(basename "$script" .script)
+    n=$(sed -n 's/^# measured: \([0-9]*\) frames$/\1/p' "$script")
+    sed '/^# measured: /,$d' "$script" > "$work/$screen-still.script"
+    moving_frame() {  # GAME: "main all-without-audio" a frame over the measured frames
+      read -r m0 a0 u0 < <(calls "$1" --script "$work/$screen-still.script" --save-dir "$work/$screen-0" --display 720x1280 --no-vsync)
+      read -r m1 a1 u1 < <(calls "$1" --script "$script" --save-dir "$work/$screen-1" --display 720x1280 --no-vsync)
+      rm -rf "$work/$screen-0" "$work/$screen-1"
+      awk -v m0="$m0" -v m1="$m1" -v a0="$a0" -v a1="$a1" -v u0="$u0" -v u1="$u1" -v n="$n" \
+        'BEGIN {printf "%.0f %.0f\n", (m1 - m0) / n, ((a1 - u1) - (a0 - u0)) / n}'
+    }
+    read -r fm fa < <(moving_frame "$game")
+    line=$(printf '%-8s game %9d %9d, floor %8d %8d, ratio %5s %5s' "$screen" "$fm" "$fa" "$bm" "$ba" \
+           "$(ratio "$fm" "$bm")" "$(ratio "$fa" "$ba")")
+    if [ -n "$today" ]; then
+      read -r tm ta < <(moving_frame "$today")
+      line="$line; today $(printf '%9d %9d, ratio %5s %5s' "$tm" "$ta" "$(ratio "$tm" "$bm")" "$(ratio "$ta" "$ba")")"
+    fi
+    echo "$line; $(moved "$PWD/$script" "$n") of its $n frames differ from the frame before"
   done
 done
 

@@ -51,12 +51,112 @@ Rasterizer::Rasterizer(SDL_Renderer* r, TtfMetrics& metrics, std::uint32_t surfa
         own_format_ = 0;
         if (software_)
             if (SDL_Surface* s = SDL_GetWindowSurface(w)) own_format_ = s->format->format;
+        // That surface keeps its pixels from one present to the next where it is memory of the
+        // program's own that a present only shows: under SDL's dummy driver, and under X11 (its
+        // shared image, or the texture SDL shows it through). It is made anew when the window
+        // changes size; any event of the window makes the next frame whole. Under any other
+        // driver every frame is drawn whole.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        own_keeps_ = software_ && driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "x11") == 0);
+        if (own_keeps_) {
+            window_id_ = SDL_GetWindowID(w);
+            SDL_AddEventWatch(watch_window, this);
+        }
+    } else {
+        // A software renderer made over a surface draws onto that surface alone.
+        own_keeps_ = software_;
     }
 }
 
 Rasterizer::~Rasterizer() {
+    if (window_id_) SDL_DelEventWatch(watch_window, this);
     release_textures();
     if (surface_) SDL_DestroyTexture(surface_);
+}
+
+int Rasterizer::watch_window(void* self, SDL_Event* e) {
+    auto* me = static_cast<Rasterizer*>(self);
+    if ((e->type == SDL_WINDOWEVENT && e->window.windowID == me->window_id_) || e->type == SDL_RENDER_TARGETS_RESET ||
+        e->type == SDL_RENDER_DEVICE_RESET)
+        me->lost_ = true;
+    // A reset of the renderer's targets (or of the renderer) loses what the intermediate
+    // surface held as well.
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) me->targets_lost_ = true;
+    return 1;
+}
+
+void Rasterizer::forget_drawn() {
+    on_surface_.valid = false;
+    on_own_.valid = false;
+    window_shows_surface_ = false;
+}
+
+void Rasterizer::check_own_target() {
+    if (lost_.exchange(false)) {
+        on_own_.valid = false;
+        window_shows_surface_ = false;
+    }
+    if (targets_lost_.exchange(false)) on_surface_.valid = false;
+    SDL_Window* w = SDL_RenderGetWindow(r_);
+    if (!w || !own_keeps_) return;
+    // A window's surface made anew (its size changed) holds none of the frames drawn before.
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    if (!s || s != own_surface_ || s->pixels != own_pixels_ || s->w != own_w_ || s->h != own_h_) {
+        on_own_.valid = false;
+        window_shows_surface_ = false;
+        own_surface_ = s;
+        own_pixels_ = s ? s->pixels : nullptr;
+        own_w_ = s ? s->w : 0;
+        own_h_ = s ? s->h : 0;
+        if (s) own_format_ = s->format->format;
+    }
+}
+
+bool Rasterizer::clips_exactly(const Copy& c) {
+    // Turned or mirrored, SDL's software renderer draws the copy at its size into a surface of
+    // its own and copies that unscaled; unturned, it copies it straight, unscaled when the
+    // source and the destination are of one size (in whole pixels, cut toward zero as it
+    // cuts them). A scaled copy clipped is sampled from a source rectangle cut to match,
+    // which rounds otherwise.
+    if (c.flip != 0 || static_cast<int>(c.angle / 360) != c.angle / 360) return true;
+    int x1 = 0, y1 = 0, x2 = c.tex_w, y2 = c.tex_h;
+    if (!c.whole) {
+        x1 = std::max(x1, c.src_x);
+        y1 = std::max(y1, c.src_y);
+        x2 = std::min(x2, c.src_x + c.src_w);
+        y2 = std::min(y2, c.src_y + c.src_h);
+    }
+    return static_cast<int>(c.dst_w) == x2 - x1 && static_cast<int>(c.dst_h) == y2 - y1;
+}
+
+void Rasterizer::key_calls(std::vector<DrawnCall>& out) const {
+    const auto pair = [](std::int64_t a, std::int64_t b) { return (a << 32) ^ (b & 0xffffffff); };
+    const auto colour = [](Color k, std::uint8_t a) {
+        return (std::int64_t{a} << 24) | (std::int64_t{k.r} << 16) | (std::int64_t{k.g} << 8) | k.b;
+    };
+    out.clear();
+    out.reserve(plan_.calls.size());
+    for (const DrawCall& call : plan_.calls) {
+        DrawnCall k;
+        k.box = call.box;
+        if (call.kind == DrawCall::Kind::fill) {
+            k.key[0] = 1;
+            k.key[1] = colour(call.color, call.alpha);
+        } else {
+            const Copy& c = copies_[static_cast<size_t>(call.copy)];
+            k.key[0] = 2 | (std::int64_t{c.whole} << 2) | (std::int64_t{c.flip} << 3) | (std::int64_t{c.additive} << 5) |
+                       (std::int64_t{c.opaque} << 6);
+            k.key[1] = c.source;
+            k.key[2] = pair(c.src_x, c.src_y);
+            k.key[3] = pair(c.src_w, c.src_h);
+            k.key[4] = pair(bits(c.dst_x), bits(c.dst_y));
+            k.key[5] = pair(bits(c.dst_w), bits(c.dst_h));
+            k.key[6] = bits(c.angle);
+            k.key[7] = pair(bits(c.centre_x), bits(c.centre_y));
+            k.key[8] = colour(c.mod, c.alpha);
+        }
+        out.push_back(k);
+    }
 }
 
 void Rasterizer::release_textures() {
@@ -118,6 +218,9 @@ bool Rasterizer::use_composites(int w, int h) {
         if (comp.tex) {
             Copy in_place;
             in_place.tex = comp.tex;
+            in_place.source = comp.id;
+            in_place.tex_w = seen.x2 - seen.x1;
+            in_place.tex_h = seen.y2 - seen.y1;
             in_place.dst_x = static_cast<float>(seen.x1);
             in_place.dst_y = static_cast<float>(seen.y1);
             in_place.dst_w = static_cast<float>(seen.x2 - seen.x1);
@@ -167,6 +270,7 @@ void Rasterizer::capture(Composite& comp, const Box& box) {
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     comp.tex = tex;
+    comp.id = ++next_id_;
     ++composites_made_;
 }
 
@@ -178,6 +282,7 @@ void Rasterizer::render(const DisplayList& list) {
 
     float scale_x = 1, scale_y = 1;
     SDL_RenderGetScale(r_, &scale_x, &scale_y);
+    if (software_) check_own_target();
     if (list.app_surface) {
         if (!surface_ || surface_w_ != v.port_w || surface_h_ != v.port_h) {
             if (surface_) SDL_DestroyTexture(surface_);
@@ -190,6 +295,8 @@ void Rasterizer::render(const DisplayList& list) {
             surface_w_ = v.port_w;
             surface_h_ = v.port_h;
             surface_format_ = 0;
+            on_surface_.valid = false;
+            window_shows_surface_ = false;
             if (surface_) {
                 Uint32 f = 0;
                 if (SDL_QueryTexture(surface_, &f, nullptr, nullptr, nullptr) == 0) surface_format_ = f;
@@ -199,6 +306,7 @@ void Rasterizer::render(const DisplayList& list) {
         // Switched off (the play screen and everything after it): a frame's worth of memory back.
         SDL_DestroyTexture(surface_);
         surface_ = nullptr;
+        on_surface_.valid = false;
     }
     const bool to_surface = list.app_surface && surface_;
     // Whatever lies under an opaque rectangle over the whole frame is never seen: the frame
@@ -232,12 +340,43 @@ void Rasterizer::render(const DisplayList& list) {
         }
     }
     folded_ = can_fold(to_surface, scale_x, scale_y, v.port_w, v.port_h);
+    // What the target holds of the frames before: the intermediate surface, or the renderer's
+    // own target where it keeps its pixels; a texture someone else set as the target holds
+    // nothing known.
+    Held* held = to_surface ? &on_surface_ : !SDL_GetRenderTarget(r_) && own_keeps_ ? &on_own_ : nullptr;
+    const Box port{0, 0, v.port_w, v.port_h};
+    bool partial = false;
     if (folded_) {
         fold_plan(plan_, v.port_w, v.port_h, software_mix);
+        const bool capturing = use_composites(v.port_w, v.port_h);
+        // Only where this frame's calls differ from those the target holds, unless the trace
+        // is written (it holds a whole frame).
+        key_calls(keys_);
+        partial = held && held->valid && held->w == v.port_w && held->h == v.port_h && held->format == target_format_ &&
+                  held->ground == plan_.ground && !trace_;
+        if (partial) {
+            damage_ = damage_between(held->calls, keys_, port);
+            // A box read back this frame is drawn whole this frame.
+            for (const Copy& c : copies_)
+                if (c.capture) damage_.push_back(c.capture_box);
+        }
         // Not while a box is read back: what lies under it must be drawn, though a composite
         // drawn later in the frame covers it now.
-        if (!use_composites(v.port_w, v.port_h)) leave_out_what_is_covered(plan_, v.port_w, v.port_h);
+        if (!capturing) leave_out_what_is_covered(plan_, v.port_w, v.port_h);
+        if (partial) {
+            whole_.clear();
+            for (const DrawCall& call : plan_.calls)
+                if (call.kind == DrawCall::Kind::copy && !clips_exactly(copies_[static_cast<size_t>(call.copy)]))
+                    whole_.push_back(call.box);
+            settle_damage(damage_, whole_, port);
+            long long area = 0;
+            for (const Box& d : damage_) area += d.area();
+            // Nearly all of it: drawn whole, begun with a clear.
+            if (area * 4 >= port.area() * 3) partial = false;
+            else redrawn_area_ = area;
+        }
     }
+    if (!partial) redrawn_area_ = port.area();
 
     if (to_surface) {
         SDL_SetRenderTarget(r_, surface_);
@@ -245,22 +384,50 @@ void Rasterizer::render(const DisplayList& list) {
     }
     blend_ = SDL_BLENDMODE_NONE;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    if (plan_.clear) {
-        SDL_SetRenderDrawColor(r_, plan_.ground.r, plan_.ground.g, plan_.ground.b, 255);
-        SDL_RenderClear(r_);
+    if (partial) {
+        draw_in(damage_);
+    } else {
+        if (plan_.clear) {
+            SDL_SetRenderDrawColor(r_, plan_.ground.r, plan_.ground.g, plan_.ground.b, 255);
+            SDL_RenderClear(r_);
+        }
+        if (trace_) {
+            *trace_ << "size " << v.port_w << " " << v.port_h << "\n";
+            if (plan_.clear)
+                *trace_ << "clear " << int(plan_.ground.r) << " " << int(plan_.ground.g) << " " << int(plan_.ground.b) << "\n";
+        }
+        for (const DrawCall& call : plan_.calls) draw(call);
     }
-    if (trace_) {
-        *trace_ << "size " << v.port_w << " " << v.port_h << "\n";
-        if (plan_.clear)
-            *trace_ << "clear " << int(plan_.ground.r) << " " << int(plan_.ground.g) << " " << int(plan_.ground.b) << "\n";
+    if (held) {
+        // Kept for the next frame only when it is drawn the same way (folded, unscaled).
+        held->valid = folded_;
+        held->w = v.port_w;
+        held->h = v.port_h;
+        held->format = target_format_;
+        held->ground = plan_.ground;
+        held->calls.swap(keys_);
     }
-    for (const DrawCall& call : plan_.calls) draw(call);
     if (to_surface) {
         SDL_SetRenderTarget(r_, nullptr);
         SDL_RenderSetScale(r_, scale_x, scale_y);
         SDL_SetTextureBlendMode(surface_, SDL_BLENDMODE_NONE);
-        SDL_Rect dst{0, 0, v.port_w, v.port_h};
-        SDL_RenderCopy(r_, surface_, nullptr, &dst);
+        int out_w = 0, out_h = 0;
+        const bool unscaled = scale_x == 1 && scale_y == 1 && SDL_GetRendererOutputSize(r_, &out_w, &out_h) == 0 &&
+                              out_w == v.port_w && out_h == v.port_h;
+        if (partial && unscaled && own_keeps_ && window_shows_surface_) {
+            // The window shows the surface as it was: only what changed is copied again.
+            for (const Box& d : damage_) {
+                const SDL_Rect rc{d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1};
+                SDL_RenderCopy(r_, surface_, &rc, &rc);
+            }
+        } else {
+            SDL_Rect dst{0, 0, v.port_w, v.port_h};
+            SDL_RenderCopy(r_, surface_, nullptr, &dst);
+        }
+        window_shows_surface_ = own_keeps_ && unscaled;
+        on_own_.valid = false;
+    } else if (held) {
+        window_shows_surface_ = false;
     }
 
     // Texts not drawn for a while are let go, so a counting number does not pile up (looked
@@ -307,6 +474,31 @@ void Rasterizer::draw(const DrawCall& call) {
     draw_copy(c);
     if (c.capture) capture(*c.capture, c.capture_box);
     if (trace_) *trace_ << c.trace;
+}
+
+void Rasterizer::draw_in(const std::vector<Box>& damage) {
+    // Each box begun as the frame is (the clear's colour), then every call that reaches into
+    // it, in order, clipped to it: the pixels the whole frame gives them.
+    for (const Box& d : damage) {
+        const SDL_Rect clip{d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1};
+        SDL_RenderSetClipRect(r_, &clip);
+        if (plan_.clear) draw({DrawCall::Kind::fill, d, plan_.ground, 255, -1, false});
+        for (const DrawCall& call : plan_.calls) {
+            if (!call.box.meets(d)) continue;
+            if (call.kind == DrawCall::Kind::fill) {
+                DrawCall part = call;
+                part.box = {std::max(call.box.x1, d.x1), std::max(call.box.y1, d.y1), std::min(call.box.x2, d.x2),
+                            std::min(call.box.y2, d.y2)};
+                draw(part);
+                continue;
+            }
+            const Copy& c = copies_[static_cast<size_t>(call.copy)];
+            draw_copy(c);
+            // Read back where the box is drawn whole: in the one box of the damage that holds it.
+            if (c.capture && d.holds(c.capture_box)) capture(*c.capture, c.capture_box);
+        }
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
 }
 
 void Rasterizer::draw_copy(const Copy& c) {
@@ -428,6 +620,8 @@ void Rasterizer::text(const DrawCmd& c, double sx, double sy) {
         copy.source = id;
         copy.src_w = tw;
         copy.src_h = th;
+        copy.tex_w = tw;
+        copy.tex_h = th;
         copy.dst_x = dst.x; copy.dst_y = dst.y; copy.dst_w = dst.w; copy.dst_h = dst.h;
         copy.angle = c.angle == 0 ? 0 : -c.angle;
         copy.mod = c.color;
@@ -504,6 +698,7 @@ void Rasterizer::sprite(const DrawCmd& c, double sx, double sy) {
     copy.source = id;
     copy.whole = false;
     copy.src_x = src.x; copy.src_y = src.y; copy.src_w = src.w; copy.src_h = src.h;
+    copy.tex_w = pw; copy.tex_h = ph;
     copy.dst_x = dst.x; copy.dst_y = dst.y; copy.dst_w = dst.w; copy.dst_h = dst.h;
     copy.angle = -c.angle;
     copy.centre_x = centre.x; copy.centre_y = centre.y;

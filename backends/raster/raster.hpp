@@ -4,8 +4,11 @@
 // pixel size and cached; texts are rendered at the display's scale and cached. On SDL's
 // software renderer, whose blending is known to the pixel, a frame's calls go through the
 // pass of fold.hpp, and a text or sprite standing over one flat colour is copied from the
-// pixels it made there: the same picture with less blending.
+// pixels it made there: the same picture with less blending. Where the target keeps its pixels
+// from one frame to the next, only the boxes where the frame's calls differ from the last
+// frame's drawn there are drawn again (damage.hpp): a frame like the last draws nothing.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -13,11 +16,13 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include "backends/raster/damage.hpp"
 #include "backends/raster/fold.hpp"
 #include "platform/display_list.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace vel {
 
@@ -39,6 +44,11 @@ public:
     // Whether the last frame was drawn with its covers and translucent fills folded (the
     // renderer's blending known, a target of 8 bits a channel, the port drawn unscaled).
     bool folded() const { return folded_; }
+    // The pixels the last frame drew: the whole port, the boxes where it differed from the
+    // frame before it on the same target, or none.
+    long long redrawn_area() const { return redrawn_area_; }
+    // The next frame draws every pixel: for a caller that has drawn onto the target itself.
+    void forget_drawn();
 
 private:
     struct PixelRect { int x1, y1, x2, y2; };
@@ -46,7 +56,7 @@ private:
     // after it was drawn there: then copied unblended in its place for as long as the same
     // copy is drawn in the same place over the same colour.
     using CompositeKey = std::array<std::int64_t, 22>;
-    struct Composite { SDL_Texture* tex = nullptr; long last_used = 0; long returning_px = 0; };
+    struct Composite { SDL_Texture* tex = nullptr; long id = 0; long last_used = 0; long returning_px = 0; };
     // What the composites made on a return may hold between them (a pulse's rounds of the top
     // row's icon: about 180,000 pixels); 0 makes composites only of what stands still.
     static constexpr long kReturningPx = 1024 * 1024 / 4;
@@ -55,6 +65,7 @@ private:
         SDL_Texture* tex = nullptr;
         bool whole = true;
         int src_x = 0, src_y = 0, src_w = 0, src_h = 0;
+        int tex_w = 0, tex_h = 0;
         float dst_x = 0, dst_y = 0, dst_w = 0, dst_h = 0;
         double angle = 0;
         float centre_x = 0, centre_y = 0;
@@ -68,7 +79,21 @@ private:
         long source = 0;       // the cached texture's number (never reused)
         std::string trace;     // its line of the trace, while tracing
     };
+    // What a target holds: the calls of the frame last drawn there in full or in part, as
+    // they were folded, onto pixels of that size and format, begun with that clear.
+    struct Held {
+        bool valid = false;
+        int w = 0, h = 0;
+        std::uint32_t format = 0;
+        Color ground;
+        std::vector<DrawnCall> calls;
+    };
     static PixelRect pixels(const DrawCmd& c, double sx, double sy);
+    static bool clips_exactly(const Copy& c);
+    static int watch_window(void* self, SDL_Event* e);
+    void key_calls(std::vector<DrawnCall>& out) const;
+    void draw_in(const std::vector<Box>& damage);
+    void check_own_target();
     void rect(const DrawCmd& c, double sx, double sy);
     void text(const DrawCmd& c, double sx, double sy);
     void sprite(const DrawCmd& c, double sx, double sy);
@@ -104,6 +129,21 @@ private:
     FramePlan plan_;             // this frame's calls
     std::vector<Copy> copies_;   // and the copies they name
     std::ostream* trace_ = nullptr;
+    // The frames drawn before: on the intermediate surface, and on the renderer's own target
+    // (a window's surface, or the surface a software renderer was made over) where that keeps
+    // its pixels between presents.
+    Held on_surface_, on_own_;
+    bool own_keeps_ = false;             // the renderer's own target keeps its pixels
+    bool window_shows_surface_ = false;  // the window holds the intermediate surface as last drawn
+    std::uint32_t window_id_ = 0;
+    const void* own_surface_ = nullptr;  // the window's surface as last drawn onto, to tell a new one
+    const void* own_pixels_ = nullptr;
+    int own_w_ = 0, own_h_ = 0;
+    std::atomic<bool> lost_{false};      // a window event came: its pixels may be gone
+    std::atomic<bool> targets_lost_{false};   // the renderer's targets were reset: so may the surface's
+    std::vector<DrawnCall> keys_;        // this frame's calls, as folded
+    std::vector<Box> damage_, whole_;
+    long long redrawn_area_ = 0;
 };
 
 } // namespace vel

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -454,6 +456,242 @@ TEST(Raster, TranslucentFillsOverOneFlatColourDrawOpaque) {
         }
     }
     SDL_Quit();
+}
+
+// Frames drawn one after another onto one target that keeps its pixels: a software renderer
+// over a surface of its own, or a window of SDL's dummy driver (which keeps its surface from
+// one present to the next), straight onto the window or through the intermediate surface.
+// After every present the target must hold what a fresh rasteriser drawing that frame whole
+// and the plain way (every call as given) draws.
+struct KeptTarget {
+    enum class Kind { surface, window, window_through_surface };
+    Kind kind;
+    TtfMetrics& metrics;
+    int w, h;
+    SDL_Surface* own = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* r = nullptr;
+    std::unique_ptr<Rasterizer> raster;
+
+    KeptTarget(Kind k, TtfMetrics& m, int pw, int ph) : kind(k), metrics(m), w(pw), h(ph) {
+        if (kind == Kind::surface) {
+            own = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            r = SDL_CreateSoftwareRenderer(own);
+            raster = std::make_unique<Rasterizer>(r, metrics, SDL_PIXELFORMAT_ARGB8888);
+        } else {
+            window = SDL_CreateWindow("kept", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+            r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+            if (r) raster = std::make_unique<Rasterizer>(r, metrics);
+        }
+    }
+    ~KeptTarget() {
+        raster.reset();
+        if (r) SDL_DestroyRenderer(r);
+        if (window) SDL_DestroyWindow(window);
+        if (own) SDL_FreeSurface(own);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    SDL_Surface* target() const { return own ? own : SDL_GetWindowSurface(window); }
+    DisplayList list(const std::vector<DrawCmd>& cmds) const {
+        return list_of(cmds, w, h, kind == Kind::window_through_surface);
+    }
+    std::vector<Uint32> held() const {
+        SDL_Surface* s = target();
+        std::vector<Uint32> out(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) out[static_cast<size_t>(y) * w + x] = static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+        return out;
+    }
+    // Draws and presents the frame; the pixels apart from the plain picture of it.
+    size_t show(const std::vector<DrawCmd>& cmds) {
+        const DisplayList l = list(cmds);
+        raster->render(l);
+        SDL_RenderPresent(r);
+        DisplayList direct = l;
+        direct.app_surface = false;
+        return pixels_apart(held(), draw_frame(metrics, direct, target()->format->format, true).pixels);
+    }
+    // What a program or the system might do to the target's pixels behind the rasteriser.
+    void scribble() {
+        SDL_Surface* s = target();
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 200, 0, 200));
+    }
+};
+
+// A screen of texts, sprites and fills that moves: frame `t` of it. The counter's text and
+// the bar's width change with `t`, the gem moves by less than a pixel a frame and the flag
+// turns; `cover` fades over all of it.
+std::vector<DrawCmd> moving_screen(int t, double cover = 0, bool gem = true) {
+    const Color scheme{20, 73, 85}, white{255, 255, 255}, warm{235, 137, 33};
+    std::vector<DrawCmd> d = every_kind_of_drawing();
+    d.push_back(rect_cmd({60, 621, 60 + 6.0 * (t % 100), 661, white, 1}));          // the bar filling
+    d.push_back(text_cmd(std::to_string(100 + t).c_str(), 600, 40, white, 1, Font::small_font));
+    if (gem) {
+        DrawCmd g = sprite_cmd(assets::gem_particle, 0, 200 + 0.4 * t, 640 + 0.7 * t, 0.8);   // across the title
+        d.push_back(g);
+    }
+    DrawCmd flag = sprite_cmd(assets::sprite3, 0, 520, 300, 1);
+    flag.angle = 3.0 * t;
+    d.push_back(flag);
+    d.push_back(text_cmd("NEXT", 300.25 + 0.5 * t, 1000, warm, 0.7));   // a text sliding over the gems
+    if (cover > 0) d.push_back(rect_cmd({0, 0, 720, 1280, scheme, cover}));
+    return d;
+}
+
+TEST(Raster, FramesDrawnOnlyWhereTheyDifferShowTheWholeFramesPicture) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    TtfMetrics metrics(VELMORA_FONT_DIR);
+    ASSERT_TRUE(metrics.ok());
+    using K = KeptTarget::Kind;
+    // What happens before a frame is drawn, and how much of the target the frame draws.
+    enum class Before { nothing, release_textures, scribble_and_window_event, scribble_and_forget, targets_reset, screenshot };
+    enum class Draws { all, none, little, some };
+    struct Step { std::vector<DrawCmd> cmds; Before before = Before::nothing; Draws draws = Draws::some; };
+    struct Case { const char* what; std::vector<Step> steps; bool window_only = false; };
+    std::vector<Step> fade, moving;
+    for (int t = 0; t < 12; ++t) moving.push_back({moving_screen(t), Before::nothing, t == 0 ? Draws::all : Draws::some});
+    for (double a : {0.0, 0.04, 0.08, 0.2, 0.5, 0.96, 0.0})
+        fade.push_back({moving_screen(3, a, false), Before::nothing, a == 0 && fade.empty() ? Draws::all : Draws::some});
+    // The first frame draws whole; the second reads back the copies over a flat colour, the
+    // third draws them from what it read: from the fourth on, frames alike draw nothing.
+    const std::vector<Step> settled = {{moving_screen(0), Before::nothing, Draws::all}, {moving_screen(0)}, {moving_screen(0)},
+                                       {moving_screen(0), Before::nothing, Draws::none}};
+    const auto after_settled = [&](std::vector<Step> more) {
+        std::vector<Step> all = settled;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const std::vector<Case> cases = {
+        {"frames alike draw nothing", after_settled({{moving_screen(0), Before::nothing, Draws::none}})},
+        {"a small change", after_settled({{moving_screen(0, 0, false), Before::nothing, Draws::little},
+                                          {moving_screen(0), Before::nothing, Draws::little}})},
+        {"a moving sprite, a turning one, a text sliding over them", moving},
+        {"a cover fading in and gone", fade},
+        {"the textures released between frames",
+         after_settled({{moving_screen(0), Before::release_textures, Draws::some}, {moving_screen(0)}})},
+        {"a caller that drew onto the target itself",
+         after_settled({{moving_screen(0), Before::scribble_and_forget, Draws::all}, {moving_screen(1)}})},
+        {"an event of the window: its pixels may be gone",
+         after_settled({{moving_screen(0), Before::scribble_and_window_event, Draws::all}, {moving_screen(1)}}), true},
+        {"a screenshot drawn into a target of its own between frames",
+         after_settled({{moving_screen(1), Before::screenshot, Draws::some}, {moving_screen(2), Before::screenshot},
+                        {moving_screen(2)}, {moving_screen(2)}, {moving_screen(2), Before::nothing, Draws::none}})},
+        {"the renderer's targets reset: its textures' pixels may be gone",
+         after_settled({{moving_screen(0), Before::targets_reset, Draws::all}, {moving_screen(1)}}), true},
+    };
+    for (K kind : {K::surface, K::window, K::window_through_surface}) {
+        for (const Case& c : cases) {
+            if (c.window_only && kind == K::surface) continue;
+            SCOPED_TRACE(std::string(c.what) + (kind == K::surface ? " on a surface" : kind == K::window ? " on a window"
+                                                                                                         : " through the surface"));
+            KeptTarget target(kind, metrics, 360, 640);
+            ASSERT_TRUE(target.raster) << SDL_GetError();
+            const long long all = 360LL * 640;
+            for (size_t i = 0; i < c.steps.size(); ++i) {
+                SCOPED_TRACE("frame " + std::to_string(i));
+                const Step& s = c.steps[i];
+                switch (s.before) {
+                case Before::nothing: break;
+                case Before::release_textures: target.raster->release_textures(); break;
+                case Before::scribble_and_forget:
+                    target.scribble();
+                    target.raster->forget_drawn();
+                    break;
+                case Before::scribble_and_window_event: {
+                    target.scribble();
+                    SDL_Event e{};
+                    e.type = SDL_WINDOWEVENT;
+                    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+                    e.window.windowID = SDL_GetWindowID(target.window);
+                    SDL_PushEvent(&e);
+                    break;
+                }
+                case Before::screenshot: {
+                    // The frame before drawn again, whole, into a target of its own and read
+                    // back, as a screenshot is taken: the window's pixels untouched.
+                    SDL_Texture* shot = SDL_CreateTexture(target.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, target.w, target.h);
+                    ASSERT_NE(shot, nullptr);
+                    SDL_SetRenderTarget(target.r, shot);
+                    DisplayList direct = target.list(c.steps[i - 1].cmds);
+                    direct.app_surface = false;
+                    target.raster->render(direct);
+                    std::vector<Uint32> got(static_cast<size_t>(target.w) * target.h);
+                    SDL_RenderReadPixels(target.r, nullptr, SDL_PIXELFORMAT_ARGB8888, got.data(), target.w * 4);
+                    EXPECT_EQ(pixels_apart(got, draw_frame(metrics, direct, SDL_PIXELFORMAT_ARGB8888, true).pixels), 0u);
+                    SDL_SetRenderTarget(target.r, nullptr);
+                    SDL_DestroyTexture(shot);
+                    break;
+                }
+                case Before::targets_reset: {
+                    target.scribble();
+                    SDL_Event e{};
+                    e.type = SDL_RENDER_TARGETS_RESET;
+                    SDL_PushEvent(&e);
+                    break;
+                }
+                }
+                EXPECT_EQ(target.show(s.cmds), 0u);
+                const long long drawn = target.raster->redrawn_area();
+                EXPECT_TRUE(target.raster->folded());
+                switch (s.draws) {
+                case Draws::all:
+                    // Through the surface a window's event loses the window's pixels alone: the
+                    // surface draws where frames differ, and is shown whole.
+                    if (kind != K::window_through_surface || s.before != Before::scribble_and_window_event) {
+                        EXPECT_EQ(drawn, all);
+                    }
+                    break;
+                case Draws::none: EXPECT_EQ(drawn, 0); break;
+                case Draws::little: EXPECT_LT(drawn, all / 20); break;
+                case Draws::some: EXPECT_LE(drawn, all); break;
+                }
+            }
+        }
+    }
+    // A window made larger, then smaller again, between frames alike: drawn whole on its new
+    // surface each time, then only where frames differ.
+    for (K kind : {K::window, K::window_through_surface}) {
+        SCOPED_TRACE(kind == K::window ? "resized, on the window" : "resized, through the surface");
+        KeptTarget target(kind, metrics, 360, 640);
+        ASSERT_TRUE(target.raster);
+        for (const auto& [w, h] : std::vector<std::pair<int, int>>{{360, 640}, {360, 640}, {432, 768}, {432, 768}, {360, 640}, {360, 640}}) {
+            if (w != target.w) SDL_SetWindowSize(target.window, w, h);
+            const bool resized = w != target.w;
+            target.w = w;
+            target.h = h;
+            EXPECT_EQ(target.show(moving_screen(2)), 0u);
+            if (resized) {
+                EXPECT_EQ(target.raster->redrawn_area(), static_cast<long long>(w) * h);
+            }
+        }
+    }
+    SDL_Quit();
+}
+
+// The boxes to draw again are held to the frame, hold every scaled copy they reach into, and
+// meet no other: a pixel in two would be drawn twice (and a composite read back twice).
+TEST(Raster, TheBoxesToDrawAgainMeetNoOtherAndHoldWhatTheyReachInto) {
+    const Box port{0, 0, 100, 100};
+    struct Case { const char* what; std::vector<Box> damage, whole, want; };
+    const std::vector<Case> cases = {
+        {"apart: left apart", {{0, 0, 10, 10}, {50, 50, 60, 60}}, {}, {{0, 0, 10, 10}, {50, 50, 60, 60}}},
+        {"a box grown by a later one comes to meet one passed",
+         {{0, 0, 10, 10}, {20, 8, 30, 22}, {5, 20, 25, 30}}, {}, {{0, 0, 30, 30}}},
+        {"a scaled copy reached into is held, and the grown box joins one it then meets",
+         {{0, 0, 10, 10}, {40, 0, 50, 10}}, {{5, 0, 45, 5}, {80, 80, 90, 90}}, {{0, 0, 50, 10}}},
+        {"held to the frame", {{-10, -10, 5, 5}, {95, 95, 120, 120}}, {{90, 90, 130, 130}}, {{0, 0, 5, 5}, {90, 90, 100, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Box> got = c.damage;
+        settle_damage(got, c.whole, port);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (const Box& w : c.want)
+            EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const Box& g) {
+                return g.x1 == w.x1 && g.y1 == w.y1 && g.x2 == w.x2 && g.y2 == w.y2;
+            })) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
+    }
 }
 
 TEST(Fonts, AMissingOrBrokenFontIsToldAtStart) {
