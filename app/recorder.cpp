@@ -120,8 +120,14 @@ bool RecordedServices::poll_answer(bool& yes) {
 bool RecordedServices::poll_share(bool& completed, int& activity, std::string& name) {
     if (!inner_.poll_share(completed, activity, name)) return false;
     // The report as the scripted sheet gives it, in the frame the game hears it.
-    if (completed)
-        rec_.line("share completed " + std::to_string(activity) + (name.empty() ? "" : " " + Recorder::quoted(name)));
+    if (completed) {
+        std::string line = "share completed " + std::to_string(activity);
+        if (!name.empty()) {
+            line += ' ';
+            line += Recorder::quoted(name);
+        }
+        rec_.line(line);
+    }
     else if (name.empty())
         rec_.line("share cancelled");
     else

@@ -207,7 +207,9 @@ TEST(Record, APlayWithTheDesktopsFacilitiesReplaysToTheSameEnd) {
     ASSERT_FALSE(play.desktop.service_available());
     // The share: its report, at once, in the game's dialog; then the back key leaves.
     ASSERT_TRUE(play.until([&] { return get_field(g.find_kind("share_button"), "animation_var") >= 1; }, 600));
-    if (g.count_kind("dialog_box") > 0) ASSERT_TRUE(play.answer_dialog_with(Key::backspace));   // the rating's question
+    if (g.count_kind("dialog_box") > 0) {   // the rating's question
+        ASSERT_TRUE(play.answer_dialog_with(Key::backspace));
+    }
     ASSERT_TRUE(play.tab_to("share_button"));
     play.key(Key::space);
     ASSERT_TRUE(play.until([&] { return g.count_kind("dialog_box") > 0; }, 30));
