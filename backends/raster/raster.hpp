@@ -81,7 +81,7 @@ private:
         Composite* capture = nullptr;   // read back into this once drawn
         const TexturePixels* own = nullptr;   // drawn by the rasteriser itself, from these
         Box capture_box;
-            long source = 0;       // the cached texture's number (never reused)
+        long source = 0;       // the cached texture's number (never reused)
         std::string trace;     // its line of the trace, while tracing
     };
     // What a target holds: the calls of the frame last drawn there in full or in part, as
