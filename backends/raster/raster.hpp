@@ -171,9 +171,11 @@ private:
     std::uint32_t mix_format_ = 0;
     // A copy faded, tinted or added, unturned and unscaled, of this many pixels or more is
     // drawn by the rasteriser itself, in the arithmetic of SDL's blitter for it, from its
-    // texture's pixels read back once (at most kMostTexturePx of them kept).
+    // texture's pixels read back once (at most kMostTexturePx of them kept, 1 MiB: a story's
+    // four lines fading in hold about 100,000, and each line refused falls to SDL's blitter
+    // for faded copies, at about 65 instructions a pixel).
     static constexpr long kCopyHerePx = 256;
-    static constexpr long kMostTexturePx = 65536;
+    static constexpr long kMostTexturePx = 262144;
     std::map<long, TexturePixels> texture_pixels_;   // by the texture's number
     long texture_pixels_px_ = 0;
     Box clip_;              // what this frame's drawing is held to: the port, or a box of the damage
