@@ -599,6 +599,9 @@ namespace {
 template <bool kArgb, bool kAdd>
 void copy_row(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint8_t* ta, const std::uint8_t* tr,
               const std::uint8_t* tg, const std::uint8_t* tb) {
+    // The pixel last blended, and what it made: inside a text or a sprite of one colour over
+    // one ground, the next is most often the same pair. (A source pixel of 0 never gets here.)
+    std::uint32_t last_s = 0, last_d = 0, last_out = 0;
     for (int x = 0; x < n; ++x) {
         const std::uint32_t sp = s[x], dp = d[x];
         const unsigned a = ta[sp >> 24];
@@ -606,6 +609,12 @@ void copy_row(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint8_
             if (!kArgb) d[x] = dp & 0xffffffu;
             continue;
         }
+        if (sp == last_s && dp == last_d) {
+            d[x] = last_out;
+            continue;
+        }
+        last_s = sp;
+        last_d = dp;
         unsigned r = tr[(sp >> 16) & 255], g = tg[(sp >> 8) & 255], b = tb[sp & 255];
         if (a < 255) {
             r = r * a / 255;
@@ -624,7 +633,8 @@ void copy_row(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint8_
             db = b + na * db / 255;
             da = a + na * da / 255;
         }
-        d[x] = (kArgb ? da << 24 : 0u) | (dr << 16) | (dg << 8) | db;
+        last_out = (kArgb ? da << 24 : 0u) | (dr << 16) | (dg << 8) | db;
+        d[x] = last_out;
     }
 }
 } // namespace
