@@ -383,6 +383,16 @@ void Rasterizer::render(const DisplayList& list) {
     if (!partial) redrawn_area_ = port.area();
     clip_ = port;
     clipped_ = false;
+    // The pixels of textures drawn in neither this frame nor the one before let go (a number
+    // that changed, a line faded in whole): only what is drawn now is held.
+    for (auto it = texture_pixels_.begin(); it != texture_pixels_.end();) {
+        if (it->second.last_used < frame_ - 1) {
+            texture_pixels_px_ -= static_cast<long>(it->second.argb.size());
+            it = texture_pixels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // The copies drawn here, not by SDL's blitter: their textures' pixels read back once, now,
     // before this frame's drawing begins.
     if (folded_)
@@ -659,16 +669,7 @@ const Rasterizer::TexturePixels* Rasterizer::pixels_of(const Copy& c) {
     if (SDL_QueryTexture(c.tex, &format, nullptr, &w, &h) != 0 || w <= 0 || h <= 0 ||
         static_cast<long>(w) * h > kMostTexturePx)
         return nullptr;
-    // Room made by letting go of what was not drawn in this frame or the one before.
-    if (texture_pixels_px_ + static_cast<long>(w) * h > kMostTexturePx)
-        for (auto it = texture_pixels_.begin(); it != texture_pixels_.end();) {
-            if (it->second.last_used < frame_ - 1) {
-                texture_pixels_px_ -= static_cast<long>(it->second.argb.size());
-                it = texture_pixels_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    // (What was drawn in neither this frame nor the one before is let go as the frame begins.)
     if (texture_pixels_px_ + static_cast<long>(w) * h > kMostTexturePx) return nullptr;
     TexturePixels& px = texture_pixels_[c.source];
     px.last_used = frame_;
