@@ -167,6 +167,10 @@ void Rasterizer::release_textures() {
     for (auto& [k, c] : composites_) if (c.tex) SDL_DestroyTexture(c.tex);
     composites_.clear();
     returning_px_ = 0;
+    if (strip_) SDL_DestroyTexture(strip_);
+    strip_ = nullptr;
+    texture_pixels_.clear();
+    texture_pixels_px_ = 0;
 }
 
 bool Rasterizer::can_fold(bool to_surface, float scale_x, float scale_y, int port_w, int port_h) {
@@ -377,6 +381,26 @@ void Rasterizer::render(const DisplayList& list) {
         }
     }
     if (!partial) redrawn_area_ = port.area();
+    clip_ = port;
+    clipped_ = false;
+    // The pixels of textures drawn in neither this frame nor the one before let go (a number
+    // that changed, a line faded in whole): only what is drawn now is held.
+    for (auto it = texture_pixels_.begin(); it != texture_pixels_.end();) {
+        if (it->second.last_used < frame_ - 1) {
+            texture_pixels_px_ -= static_cast<long>(it->second.argb.size());
+            it = texture_pixels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // The copies drawn here, not by SDL's blitter: their textures' pixels read back once, now,
+    // before this frame's drawing begins.
+    if (folded_)
+        for (const DrawCall& call : plan_.calls)
+            if (call.kind == DrawCall::Kind::copy) {
+                Copy& c = copies_[static_cast<size_t>(call.copy)];
+                if (drawn_here(c)) c.own = pixels_of(c);
+            }
 
     if (to_surface) {
         SDL_SetRenderTarget(r_, surface_);
@@ -462,12 +486,13 @@ void Rasterizer::draw(const DrawCall& call) {
             SDL_SetRenderDrawBlendMode(r_, mode);
             blend_ = mode;
         }
-        SDL_SetRenderDrawColor(r_, call.color.r, call.color.g, call.color.b, call.alpha);
         const SDL_Rect rc{call.box.x1, call.box.y1, call.box.x2 - call.box.x1, call.box.y2 - call.box.y1};
-        SDL_RenderFillRect(r_, &rc);
         if (trace_)
             *trace_ << "fill " << rc.x << " " << rc.y << " " << rc.w << " " << rc.h << " " << int(call.color.r) << " "
                     << int(call.color.g) << " " << int(call.color.b) << " " << int(call.alpha) << "\n";
+        if (mode == SDL_BLENDMODE_BLEND && folded_ && blend_here(call.box, call.color, call.alpha)) return;
+        SDL_SetRenderDrawColor(r_, call.color.r, call.color.g, call.color.b, call.alpha);
+        SDL_RenderFillRect(r_, &rc);
         return;
     }
     const Copy& c = copies_[static_cast<size_t>(call.copy)];
@@ -476,12 +501,251 @@ void Rasterizer::draw(const DrawCall& call) {
     if (trace_) *trace_ << c.trace;
 }
 
+template <class Mix>
+int Rasterizer::through_strip(const Box& box, Mix&& mix) {
+    const int w = box.x2 - box.x1;
+    int rows = static_cast<int>(std::clamp<long>(kStripPx / w, 1, box.y2 - box.y1));
+    if (!strip_ || strip_w_ < w || strip_format_ != target_format_) {
+        // As wide as the widest box yet, and as many rows as twice kStripPx allows.
+        if (strip_) SDL_DestroyTexture(strip_);
+        strip_w_ = std::max(w, strip_format_ == target_format_ ? strip_w_ : 0);
+        strip_h_ = static_cast<int>(std::max<long>(1, 2 * kStripPx / strip_w_));
+        strip_format_ = target_format_;
+        strip_ = SDL_CreateTexture(r_, target_format_, SDL_TEXTUREACCESS_STREAMING, strip_w_, strip_h_);
+        if (!strip_) return box.y1;
+        SDL_SetTextureBlendMode(strip_, SDL_BLENDMODE_NONE);
+    }
+    rows = std::min(rows, strip_h_);
+    for (int y = box.y1; y < box.y2; y += rows) {
+        const int n = std::min(rows, box.y2 - y);
+        const SDL_Rect part{box.x1, y, w, n}, in_strip{0, 0, w, n};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(strip_, &in_strip, &pixels, &pitch) != 0) return y;
+        const bool read = SDL_RenderReadPixels(r_, &part, target_format_, pixels, pitch) == 0;
+        for (int row = 0; read && row < n; ++row)
+            mix(reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels) + row * pitch), y + row);
+        SDL_UnlockTexture(strip_);
+        if (!read) return y;
+        SDL_RenderCopy(r_, strip_, &in_strip, &part);
+    }
+    return box.y2;
+}
+
+bool Rasterizer::blend_here(const Box& whole, Color c, std::uint8_t alpha) {
+    // As SDL's software renderer blends a fill into a target of 8 bits a channel in these two
+    // formats: each channel c * a / 255 + under * (255 - a) / 255, rounded down each; the alpha
+    // of ARGB under * (255 - a) / 255 + a, and RGB's unused byte left 0.
+    const bool argb = target_format_ == SDL_PIXELFORMAT_ARGB8888;
+    if (!argb && target_format_ != SDL_PIXELFORMAT_RGB888) return false;
+    // Only what the drawing is held to (a box of the damage) is read back and set.
+    const Box box{std::max(whole.x1, clip_.x1), std::max(whole.y1, clip_.y1), std::min(whole.x2, clip_.x2),
+                  std::min(whole.y2, clip_.y2)};
+    if (box.empty()) return true;
+    const int w = box.x2 - box.x1, h = box.y2 - box.y1;
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h < kBlendHerePx) return false;
+    if (!(mix_colour_ == c) || mix_alpha_ != alpha || mix_format_ != target_format_) {
+        const unsigned a = alpha, na = 255 - a;
+        for (unsigned v = 0; v < 256; ++v) {
+            const unsigned under = v * na / 255;
+            mix_r_[v] = (c.r * a / 255 + under) << 16;
+            mix_g_[v] = (c.g * a / 255 + under) << 8;
+            mix_b_[v] = c.b * a / 255 + under;
+            mix_a_[v] = argb ? (under + a) << 24 : 0;
+        }
+        mix_colour_ = c;
+        mix_alpha_ = alpha;
+        mix_format_ = target_format_;
+    }
+    // Most of a box is one colour or a few (the ground beside a text): a pixel like the one
+    // before it takes the same value, and two such, looked at together, take it at once.
+    std::uint32_t in = 0, out = mix_a_[0] | mix_r_[0] | mix_g_[0] | mix_b_[0];
+    std::uint64_t in2 = 0, out2 = (std::uint64_t{out} << 32) | out;
+    const auto one = [&](std::uint32_t& px) {
+        const std::uint32_t v = px;
+        if (v != in) {
+            in = v;
+            out = mix_a_[v >> 24] | mix_r_[(v >> 16) & 255] | mix_g_[(v >> 8) & 255] | mix_b_[v & 255];
+        }
+        px = out;
+    };
+    const int done = through_strip(box, [&](std::uint32_t* p, int) {
+        int x = 0;
+        for (; x + 1 < w; x += 2) {
+            std::uint64_t v;
+            std::memcpy(&v, p + x, sizeof v);
+            if (v == in2) {
+                std::memcpy(p + x, &out2, sizeof v);
+                continue;
+            }
+            const bool pair = p[x] == p[x + 1];
+            one(p[x]);
+            one(p[x + 1]);
+            if (pair) {
+                in2 = (std::uint64_t{in} << 32) | in;
+                out2 = (std::uint64_t{out} << 32) | out;
+            }
+        }
+        if (x < w) one(p[x]);
+    });
+    if (done > box.y1) ++blended_here_;
+    if (done < box.y2) {
+        // What is left is blended by the renderer, as it would have been.
+        if (blend_ != SDL_BLENDMODE_BLEND) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        blend_ = SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha);
+        const SDL_Rect rest{box.x1, done, w, box.y2 - done};
+        SDL_RenderFillRect(r_, &rest);
+    }
+    return true;
+}
+
+namespace {
+// A row of a copy blended as SDL's blitter for copies that are tinted, faded or added does it
+// (its generated blitters from ARGB or ABGR onto RGB or ARGB, 8 bits a channel): the source
+// tinted and faded by the tables, premultiplied by its alpha, then blended (or added, each
+// channel at most 255) over the destination, each product divided by 255 and rounded down;
+// an ARGB destination's alpha blended alike (kept when added), RGB's unused byte left 0.
+template <bool kArgb, bool kAdd>
+void copy_row(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint8_t* ta, const std::uint8_t* tr,
+              const std::uint8_t* tg, const std::uint8_t* tb) {
+    // The pixel last blended, and what it made: inside a text or a sprite of one colour over
+    // one ground, the next is most often the same pair. (A source pixel of 0 never gets here.)
+    std::uint32_t last_s = 0, last_d = 0, last_out = 0;
+    for (int x = 0; x < n; ++x) {
+        const std::uint32_t sp = s[x], dp = d[x];
+        const unsigned a = ta[sp >> 24];
+        if (a == 0) {
+            if (!kArgb) d[x] = dp & 0xffffffu;
+            continue;
+        }
+        if (sp == last_s && dp == last_d) {
+            d[x] = last_out;
+            continue;
+        }
+        last_s = sp;
+        last_d = dp;
+        unsigned r = tr[(sp >> 16) & 255], g = tg[(sp >> 8) & 255], b = tb[sp & 255];
+        if (a < 255) {
+            r = r * a / 255;
+            g = g * a / 255;
+            b = b * a / 255;
+        }
+        unsigned dr = (dp >> 16) & 255, dg = (dp >> 8) & 255, db = dp & 255, da = dp >> 24;
+        if (kAdd) {
+            dr = std::min(255u, r + dr);
+            dg = std::min(255u, g + dg);
+            db = std::min(255u, b + db);
+        } else {
+            const unsigned na = 255 - a;
+            dr = r + na * dr / 255;
+            dg = g + na * dg / 255;
+            db = b + na * db / 255;
+            da = a + na * da / 255;
+        }
+        last_out = (kArgb ? da << 24 : 0u) | (dr << 16) | (dg << 8) | db;
+        d[x] = last_out;
+    }
+}
+} // namespace
+
+bool Rasterizer::drawn_here(const Copy& c) const {
+    // Only what SDL draws with those blitters: not an unfaded, untinted blend (that has
+    // blitters of its own), nor a turned, mirrored or scaled copy.
+    const bool modulated = c.alpha != 255 || (c.mod.r & c.mod.g & c.mod.b) != 255;
+    if (c.opaque || !(c.additive || modulated)) return false;
+    if (target_format_ != SDL_PIXELFORMAT_ARGB8888 && target_format_ != SDL_PIXELFORMAT_RGB888) return false;
+    if (c.flip != 0 || static_cast<int>(c.angle / 360) != c.angle / 360 || !clips_exactly(c)) return false;
+    return static_cast<long>(c.dst_w) * static_cast<long>(c.dst_h) >= kCopyHerePx;
+}
+
+const Rasterizer::TexturePixels* Rasterizer::pixels_of(const Copy& c) {
+    if (auto it = texture_pixels_.find(c.source); it != texture_pixels_.end()) {
+        it->second.last_used = frame_;
+        return it->second.argb.empty() ? nullptr : &it->second;
+    }
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(c.tex, &format, nullptr, &w, &h) != 0 || w <= 0 || h <= 0 ||
+        static_cast<long>(w) * h > kMostTexturePx)
+        return nullptr;
+    // (What was drawn in neither this frame nor the one before is let go as the frame begins.)
+    if (texture_pixels_px_ + static_cast<long>(w) * h > kMostTexturePx) return nullptr;
+    TexturePixels& px = texture_pixels_[c.source];
+    px.last_used = frame_;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return nullptr;
+    // Copied unblended onto a target of its own size and read back: its pixels as they are.
+    SDL_Texture* was = SDL_GetRenderTarget(r_);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r_, &sx, &sy);
+    SDL_Texture* target = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    px.argb.resize(static_cast<size_t>(w) * h);
+    SDL_SetRenderTarget(r_, target);
+    SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(c.tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.tex, 255);
+    const bool read = SDL_RenderCopy(r_, c.tex, nullptr, nullptr) == 0 &&
+                      SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.argb.data(), w * 4) == 0;
+    SDL_SetRenderTarget(r_, was);
+    SDL_RenderSetScale(r_, sx, sy);
+    SDL_DestroyTexture(target);
+    if (!read) {
+        px.argb.clear();
+        return nullptr;
+    }
+    px.w = w;
+    px.h = h;
+    texture_pixels_px_ += static_cast<long>(w) * h;
+    return &px;
+}
+
+bool Rasterizer::copy_here(const Copy& c) {
+    const TexturePixels& px = *c.own;
+    // Where SDL puts it: its destination cut toward zero, its source held to the texture, and
+    // both held to what the drawing is held to.
+    const int x0 = static_cast<int>(c.dst_x), y0 = static_cast<int>(c.dst_y);
+    const int sx0 = c.whole ? 0 : std::max(0, c.src_x), sy0 = c.whole ? 0 : std::max(0, c.src_y);
+    const Box placed{x0, y0, x0 + static_cast<int>(c.dst_w), y0 + static_cast<int>(c.dst_h)};
+    const Box box{std::max(placed.x1, clip_.x1), std::max(placed.y1, clip_.y1), std::min(placed.x2, clip_.x2),
+                  std::min(placed.y2, clip_.y2)};
+    if (box.empty()) return true;
+    std::array<std::uint8_t, 256> ta{}, tr{}, tg{}, tb{};
+    for (unsigned v = 0; v < 256; ++v) {
+        ta[v] = static_cast<std::uint8_t>(v * c.alpha / 255);
+        tr[v] = static_cast<std::uint8_t>(v * c.mod.r / 255);
+        tg[v] = static_cast<std::uint8_t>(v * c.mod.g / 255);
+        tb[v] = static_cast<std::uint8_t>(v * c.mod.b / 255);
+    }
+    const bool argb = target_format_ == SDL_PIXELFORMAT_ARGB8888;
+    const auto row = argb ? (c.additive ? copy_row<true, true> : copy_row<true, false>)
+                          : (c.additive ? copy_row<false, true> : copy_row<false, false>);
+    const int w = box.x2 - box.x1;
+    const int done = through_strip(box, [&](std::uint32_t* p, int y) {
+        const std::uint32_t* s = px.argb.data() + static_cast<size_t>(sy0 + y - y0) * px.w + (sx0 + box.x1 - x0);
+        row(p, s, w, ta.data(), tr.data(), tg.data(), tb.data());
+    });
+    if (done == box.y1) return false;
+    ++blended_here_;
+    if (done < box.y2) {
+        // What is left is drawn by the renderer, held to those rows.
+        const SDL_Rect rest{box.x1, done, w, box.y2 - done};
+        SDL_RenderSetClipRect(r_, &rest);
+        draw_copy_sdl(c);
+        const SDL_Rect held{clip_.x1, clip_.y1, clip_.x2 - clip_.x1, clip_.y2 - clip_.y1};
+        SDL_RenderSetClipRect(r_, clipped_ ? &held : nullptr);
+    }
+    return true;
+}
+
 void Rasterizer::draw_in(const std::vector<Box>& damage) {
     // Each box begun as the frame is (the clear's colour), then every call that reaches into
     // it, in order, clipped to it: the pixels the whole frame gives them.
     for (const Box& d : damage) {
         const SDL_Rect clip{d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1};
         SDL_RenderSetClipRect(r_, &clip);
+        clip_ = d;
+        clipped_ = true;
         if (plan_.clear) draw({DrawCall::Kind::fill, d, plan_.ground, 255, -1, false});
         for (const DrawCall& call : plan_.calls) {
             if (!call.box.meets(d)) continue;
@@ -499,9 +763,15 @@ void Rasterizer::draw_in(const std::vector<Box>& damage) {
         }
     }
     SDL_RenderSetClipRect(r_, nullptr);
+    clipped_ = false;
 }
 
 void Rasterizer::draw_copy(const Copy& c) {
+    if (c.own && copy_here(c)) return;
+    draw_copy_sdl(c);
+}
+
+void Rasterizer::draw_copy_sdl(const Copy& c) {
     SDL_SetTextureColorMod(c.tex, c.mod.r, c.mod.g, c.mod.b);
     SDL_SetTextureAlphaMod(c.tex, c.alpha);
     SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
@@ -637,28 +907,37 @@ void Rasterizer::text(const DrawCmd& c, double sx, double sy) {
     }
 }
 
-SDL_Texture* Rasterizer::sprite_texture(int sheet, int frame, int pw, int ph, long& id) {
+SDL_Texture* Rasterizer::sprite_texture(int sheet, int frame, int& pw, int& ph, long& id) {
     auto key = std::make_tuple(sheet, frame, pw, ph);
     auto it = sprite_cache_.find(key);
     if (it != sprite_cache_.end()) {
         id = it->second.id;
+        pw = it->second.w;
+        ph = it->second.h;
         return it->second.tex;
     }
     std::string svg = assets::sprite_svg(sheet, frame);
     SDL_Texture* tex = nullptr;
+    int w = pw, h = ph;
     if (!svg.empty()) {
         SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
         SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (surf) {
             tex = SDL_CreateTextureFromSurface(r_, surf);
+            // The frame's shape kept: an SVG whose frame is squeezed is rasterised narrower
+            // than asked, and the copy from it stretched.
+            w = surf->w;
+            h = surf->h;
             SDL_FreeSurface(surf);
             if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             ++sprite_rasters_;
         }
     }
     id = ++next_id_;
-    sprite_cache_[key] = {tex, id};
+    sprite_cache_[key] = {tex, id, w, h};
+    pw = w;
+    ph = h;
     return tex;
 }
 
@@ -671,7 +950,8 @@ void Rasterizer::sprite(const DrawCmd& c, double sx, double sy) {
     const int pw = std::max(1, round_int(info.width * xs * sx));
     const int ph = std::max(1, round_int(info.height * ys * sy));
     long id = 0;
-    SDL_Texture* tex = sprite_texture(c.sheet, c.frame, pw, ph, id);
+    int tex_w = pw, tex_h = ph;
+    SDL_Texture* tex = sprite_texture(c.sheet, c.frame, tex_w, tex_h, id);
     if (!tex) return;
     const double kx = pw / info.width, ky = ph / info.height;   // texture pixels per frame unit
     SDL_Rect src{0, 0, pw, ph};
@@ -698,7 +978,7 @@ void Rasterizer::sprite(const DrawCmd& c, double sx, double sy) {
     copy.source = id;
     copy.whole = false;
     copy.src_x = src.x; copy.src_y = src.y; copy.src_w = src.w; copy.src_h = src.h;
-    copy.tex_w = pw; copy.tex_h = ph;
+    copy.tex_w = tex_w; copy.tex_h = tex_h;
     copy.dst_x = dst.x; copy.dst_y = dst.y; copy.dst_w = dst.w; copy.dst_h = dst.h;
     copy.angle = -c.angle;
     copy.centre_x = centre.x; copy.centre_y = centre.y;

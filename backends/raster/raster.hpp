@@ -38,6 +38,8 @@ public:
     void release_textures();   // drop every cached texture (end of a screen)
     int sprite_rasterisations() const { return sprite_rasters_; }
     int composites_made() const { return composites_made_; }
+    // The copies and translucent fills the rasteriser has blended itself, not SDL's blitter.
+    int blended_here() const { return blended_here_; }
     // While set, every drawing call of a frame is also written out as a line, in pixels, as
     // the renderer is given it (for the benchmarks' bare program, which draws the same).
     void set_trace(std::ostream* out) { trace_ = out; }
@@ -60,6 +62,8 @@ private:
     // What the composites made on a return may hold between them (a pulse's rounds of the top
     // row's icon: about 180,000 pixels); 0 makes composites only of what stands still.
     static constexpr long kReturningPx = 1024 * 1024 / 4;
+    // A texture's pixels, as ARGB.
+    struct TexturePixels { std::vector<std::uint32_t> argb; int w = 0, h = 0; long last_used = 0; };
     // A texture drawn as a text line or a sprite: the renderer's arguments.
     struct Copy {
         SDL_Texture* tex = nullptr;
@@ -75,6 +79,7 @@ private:
         bool additive = false;
         bool opaque = false;   // drawn unblended (a composite)
         Composite* capture = nullptr;   // read back into this once drawn
+        const TexturePixels* own = nullptr;   // drawn by the rasteriser itself, from these
         Box capture_box;
         long source = 0;       // the cached texture's number (never reused)
         std::string trace;     // its line of the trace, while tracing
@@ -94,6 +99,12 @@ private:
     void key_calls(std::vector<DrawnCall>& out) const;
     void draw_in(const std::vector<Box>& damage);
     void check_own_target();
+    bool blend_here(const Box& box, Color c, std::uint8_t alpha);
+    template <class Mix> int through_strip(const Box& box, Mix&& mix);
+    bool drawn_here(const Copy& c) const;
+    const TexturePixels* pixels_of(const Copy& c);
+    bool copy_here(const Copy& c);
+    void draw_copy_sdl(const Copy& c);
     void rect(const DrawCmd& c, double sx, double sy);
     void text(const DrawCmd& c, double sx, double sy);
     void sprite(const DrawCmd& c, double sx, double sy);
@@ -104,13 +115,14 @@ private:
     bool use_composites(int w, int h);   // true when a box is read back this frame
     void capture(Composite& comp, const Box& box);
     SDL_Texture* text_texture(Font f, int px, const std::string& s, int& w, int& h, long& id);
-    SDL_Texture* sprite_texture(int sheet, int frame, int pw, int ph, long& id);
+    // `pw` x `ph` asked; told the size the texture has.
+    SDL_Texture* sprite_texture(int sheet, int frame, int& pw, int& ph, long& id);
 
     SDL_Renderer* r_;
     TtfMetrics& metrics_;
     struct TextEntry { SDL_Texture* tex; int w, h; long last_used; long id; };
     std::map<std::tuple<int, int, std::string>, TextEntry> text_cache_;
-    struct SpriteEntry { SDL_Texture* tex; long id; };
+    struct SpriteEntry { SDL_Texture* tex; long id; int w, h; };
     std::map<std::tuple<int, int, int, int>, SpriteEntry> sprite_cache_;
     std::map<CompositeKey, Composite> composites_;
     long returning_px_ = 0;   // pixels of the composites made on a return, not at rest
@@ -125,6 +137,7 @@ private:
     long frame_ = 0;
     int sprite_rasters_ = 0;
     int composites_made_ = 0;
+    int blended_here_ = 0;
     int blend_ = 0;   // the renderer's draw blend mode as last set
     FramePlan plan_;             // this frame's calls
     std::vector<Copy> copies_;   // and the copies they name
@@ -143,6 +156,30 @@ private:
     std::atomic<bool> targets_lost_{false};   // the renderer's targets were reset: so may the surface's
     std::vector<DrawnCall> keys_;        // this frame's calls, as folded
     std::vector<Box> damage_, whole_;
+    // A translucent fill of this many pixels or more is blended by the rasteriser itself, over
+    // the pixels read back from the target, a strip of at most kStripPx at a time through a
+    // streaming texture kept for it (what a read-back costs is paid back from about here).
+    static constexpr long kBlendHerePx = 256;
+    static constexpr long kStripPx = 16384;
+    SDL_Texture* strip_ = nullptr;
+    int strip_w_ = 0, strip_h_ = 0;
+    std::uint32_t strip_format_ = 0;
+    // The blend of the last such fill, a table for each channel of what it makes of a value.
+    std::array<std::uint32_t, 256> mix_r_{}, mix_g_{}, mix_b_{}, mix_a_{};
+    Color mix_colour_;
+    int mix_alpha_ = -1;
+    std::uint32_t mix_format_ = 0;
+    // A copy faded, tinted or added, unturned and unscaled, of this many pixels or more is
+    // drawn by the rasteriser itself, in the arithmetic of SDL's blitter for it, from its
+    // texture's pixels read back once (at most kMostTexturePx of them kept, 1 MiB: a story's
+    // four lines fading in hold about 100,000, and each line refused falls to SDL's blitter
+    // for faded copies, at about 65 instructions a pixel).
+    static constexpr long kCopyHerePx = 256;
+    static constexpr long kMostTexturePx = 262144;
+    std::map<long, TexturePixels> texture_pixels_;   // by the texture's number
+    long texture_pixels_px_ = 0;
+    Box clip_;              // what this frame's drawing is held to: the port, or a box of the damage
+    bool clipped_ = false;  // held by the renderer's clip
     long long redrawn_area_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -156,6 +157,7 @@ struct Drawn {
     std::vector<Uint32> pixels;
     bool folded = false;
     int composites = 0;
+    int blended_here = 0;
     std::string trace;   // the last frame's calls
 };
 
@@ -173,6 +175,7 @@ Drawn draw_frame(TtfMetrics& metrics, const DisplayList& list, Uint32 format, bo
         }
         out.folded = raster.folded();
         out.composites = raster.composites_made();
+        out.blended_here = raster.blended_here();
         out.trace = trace.str();
     }
     SDL_RenderPresent(r);
@@ -194,6 +197,20 @@ size_t pixels_apart(const std::vector<Uint32>& a, const std::vector<Uint32>& b) 
     if (a.size() != b.size()) return std::max(a.size(), b.size());
     size_t n = 0;
     for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+// The same, in the bits the format gives a meaning: RGB888's fourth byte is unused (a copy
+// onto it from a texture with alpha may leave that alpha there, a fill leaves 0) and never
+// shown: presented, or written out as a picture, a pixel is its three channels.
+size_t shown_pixels_apart(const std::vector<Uint32>& a, const std::vector<Uint32>& b, Uint32 format) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    int bpp = 0;
+    Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &rm, &gm, &bm, &am);
+    const Uint32 meant = rm | gm | bm | am;
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += ((a[i] ^ b[i]) & meant) != 0;
     return n;
 }
 
@@ -692,6 +709,226 @@ TEST(Raster, TheBoxesToDrawAgainMeetNoOtherAndHoldWhatTheyReachInto) {
                 return g.x1 == w.x1 && g.y1 == w.y1 && g.x2 == w.x2 && g.y2 == w.y2;
             })) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
     }
+}
+
+// Faded, tinted and added copies (particles, a number fading, the top row's dimmed icons) and
+// translucent fills of some size are blended by the rasteriser itself, over the pixels read
+// back from the target: each pixel as SDL's blitter makes it, over grounds of every kind, at
+// the display's size and at three quarters of it, partly off the frame.
+TEST(Raster, CopiesAndFillsTheRasteriserBlendsItselfKeepThePlainPicture) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    TtfMetrics metrics(VELMORA_FONT_DIR);
+    ASSERT_TRUE(metrics.ok());
+    const Color scheme{20, 73, 85}, white{255, 255, 255}, warm{235, 137, 33};
+    int blended_here = 0;
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        for (const auto& [pw, ph] : {std::pair{720, 1280}, std::pair{540, 960}}) {
+            for (int a : {1, 2, 26, 37, 64, 127, 128, 200, 254, 255}) {
+                SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " " + std::to_string(pw) + " at " +
+                             std::to_string(a));
+                const double alpha = a / 255.0;
+                std::vector<DrawCmd> d;
+                d.push_back(rect_cmd({0, 0, 720, 1280, scheme, 1}));
+                d.push_back(rect_cmd({0, 200, 720, 400, warm, 1}));
+                d.push_back(rect_cmd({100, 150, 620, 450, white, 0.3}));   // over two grounds: blended
+                // A cover over most of the frame whose patches are many (blended here in strips).
+                for (double x : {-20.3, 130.4, 300.0, 470.6}) {
+                    DrawCmd gem = sprite_cmd(assets::gem_particle, 0, x + 50, 220 + x / 4, alpha);
+                    gem.additive = true;
+                    d.push_back(gem);
+                    d.push_back(sprite_cmd(assets::currency_sprite, 0, x + 40, 330, alpha));
+                    d.push_back(sprite_cmd(assets::chalice_medium, 25, x + 30, 600, alpha));
+                }
+                // The top row's icons, squeezed (the SVG rasterised narrower than asked keeps its
+                // shape, and the copy from it is stretched).
+                for (int icon = 0; icon < 4; ++icon) {
+                    DrawCmd squeezed = sprite_cmd(assets::hud_buttons, icon * 9, 150 + 140 * icon, 60.4, alpha);
+                    squeezed.yscale = 0.6;
+                    d.push_back(squeezed);
+                }
+                DrawCmd added_whole = sprite_cmd(assets::gem_particle, 0, 500, 700, 1);
+                added_whole.additive = true;
+                d.push_back(added_whole);
+                d.push_back(text_cmd("+3", -8.6, 250, warm, alpha, Font::small_font));
+                d.push_back(text_cmd("79", 332.5, 546, white, alpha, Font::title_font));
+                d.push_back(text_cmd("Miss by one", 60, 900, warm, 1, Font::mission_font));   // tinted alone
+                DrawCmd part = sprite_cmd(assets::chalice_sprite, 9, 600, 1000, alpha);
+                part.part = true;
+                part.part_left = 4; part.part_top = 2; part.part_w = 20; part.part_h = 25;
+                d.push_back(part);
+                d.push_back(rect_cmd({0, 0, 720, 1280, {0, 0, 0}, 0.45}));
+                d.push_back(rect_cmd({40, 1100, 700, 1250, warm, alpha}));   // over the cover's clear
+                const DisplayList list = list_of(d, pw, ph);
+                const Drawn plain = draw_frame(metrics, list, format, true);
+                const Drawn here = draw_frame(metrics, list, format, false);
+                EXPECT_TRUE(here.folded);
+                EXPECT_EQ(pixels_apart(here.pixels, plain.pixels), 0u);
+                blended_here += here.blended_here;
+            }
+        }
+    }
+    EXPECT_GT(blended_here, 200) << "the copies and the cover's patches blended by the rasteriser";
+    SDL_Quit();
+}
+
+// The frames of a screen as they change from one to the next: what moves, grows, shrinks,
+// comes and goes, beside scaled, squeezed and turned copies the damage's edges cross, under a
+// cover that stays and one that fades. Drawn one after another onto one target, each frame
+// is the plain picture of its own list, and one like the frame before draws nothing.
+struct Step {
+    std::vector<DrawCmd> cmds;
+    bool again = false;   // the same as the frame before
+};
+
+std::vector<Step> a_screen_changing() {
+    const Color white{255, 255, 255}, warm{235, 137, 33}, dark{46, 47, 47};
+    const auto base = every_kind_of_drawing();
+    std::vector<Step> frames = {{base}, {base, true}};
+    auto moved = base;
+    moved[9] = rect_cmd({0, 413, 720, 493, white, 0.5});          // the band across two fills, moved
+    moved[23].color = warm;                                       // "+3" coloured
+    frames.push_back({moved});
+    auto grown = moved;
+    grown[12].xscale = 1.37;                                      // a sprite grown: a scaled copy
+    DrawCmd squeezed = sprite_cmd(assets::hud_buttons, 9, 660, 1050, 0.6);
+    squeezed.yscale = 0.6;                                        // stretched from its texture
+    grown.push_back(squeezed);
+    frames.push_back({grown});
+    auto crossing = grown;
+    // Fills whose change reaches halfway into the turned boss, the squeezed icon and the
+    // title's text.
+    crossing.push_back(rect_cmd({600, 1040, 690, 1110, warm, 0.5}));
+    crossing.push_back(rect_cmd({300, 540, 420, 560, dark, 1}));
+    frames.push_back({crossing});
+    auto shrunk = crossing;
+    shrunk.erase(shrunk.begin() + 16);                            // the turned boss gone
+    shrunk[8] = rect_cmd({0, 170, 720, 300, dark, 1});            // the dark band shrunk
+    frames.push_back({shrunk});
+    auto more = shrunk;
+    DrawCmd gem = sprite_cmd(assets::gem_particle, 0, 120.3, 700.8, 0.8);
+    gem.additive = true;
+    more.insert(more.begin() + 12, gem);                          // one more, amid the list
+    frames.push_back({more});
+    frames.push_back({more, true});
+    // A dialog over a still cover, and what lies under both changing.
+    auto covered = more;
+    covered.push_back(rect_cmd({0, 0, 720, 1280, {0, 0, 0}, 0.5}));
+    covered.push_back(rect_cmd({110, 500, 610, 800, white, 1}));
+    covered.push_back(text_cmd("Leave the run?", 200, 560, dark, 1));
+    frames.push_back({covered});
+    auto under = covered;
+    under[23] = text_cmd("+4", 583, 846, white, 1, Font::small_font);
+    under[13].x1 += 31;                                           // the faded gem walks
+    frames.push_back({under});
+    frames.push_back({under, true});
+    auto fading = under;
+    fading.push_back(rect_cmd({0, 0, 720, 1280, warm, 0.3}));     // a fade of the whole frame
+    frames.push_back({fading});
+    frames.push_back({base});
+    return frames;
+}
+
+TEST(Raster, FramesDrawnOnlyWhereTheyDifferKeepThePlainPicture) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    TtfMetrics metrics(VELMORA_FONT_DIR);
+    ASSERT_TRUE(metrics.ok());
+    const auto frames = a_screen_changing();
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        for (bool app_surface : {false, true}) {
+            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + (app_surface ? " through the surface" : ""));
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+            {
+                Rasterizer raster(r, metrics, format);
+                long long partial = 0;
+                for (size_t f = 0; f < frames.size(); ++f) {
+                    SCOPED_TRACE("frame " + std::to_string(f));
+                    const Drawn plain = draw_frame(metrics, list_of(frames[f].cmds, kW, kH), format, true);
+                    // A frame like the last is drawn until it settles: the second time the same
+                    // copy over a flat colour stands it is read back, the third drawn from what was
+                    // read; from then on nothing is drawn.
+                    for (int time = 0; time < (frames[f].again ? 3 : 1); ++time) {
+                        raster.render(list_of(frames[f].cmds, kW, kH, app_surface));
+                        SDL_RenderFlush(r);
+                        std::vector<Uint32> got(static_cast<size_t>(kW) * kH);
+                        for (int y = 0; y < kH; ++y)
+                            std::memcpy(&got[static_cast<size_t>(y) * kW], static_cast<Uint8*>(s->pixels) + y * s->pitch, kW * 4);
+                        EXPECT_EQ(shown_pixels_apart(got, plain.pixels, format), 0u);
+                    }
+                    const long long area = raster.redrawn_area();
+                    if (frames[f].again) EXPECT_EQ(area, 0) << "a frame like the last, settled, draws nothing";
+                    if (f > 0 && area < kW * kH) ++partial;
+                }
+                EXPECT_GE(partial, 8) << "the frames that changed in part drawn in part";
+                EXPECT_EQ(raster.redrawn_area(), kW * kH) << "back to the first after a fade of the whole frame: whole";
+            }
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(s);
+        }
+    }
+    SDL_Quit();
+}
+
+// A window's surface keeps its pixels under SDL's dummy driver: a frame drawn in part there,
+// one drawn into a target of its own between (a screenshot), and the window made larger,
+// whose surface is new and whose frame is drawn whole.
+TEST(Raster, AWindowDrawnInPartIsDrawnWholeOnceItsSurfaceIsNew) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no dummy video driver here: " << SDL_GetError();
+    TtfMetrics metrics(VELMORA_FONT_DIR);
+    ASSERT_TRUE(metrics.ok());
+    const auto frames = a_screen_changing();
+    for (bool app_surface : {false, true}) {
+        SCOPED_TRACE(app_surface ? "through the surface" : "straight onto the window");
+        SDL_Window* w = SDL_CreateWindow("raster", 0, 0, 360, 640, SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(w, nullptr);
+        SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        ASSERT_NE(r, nullptr);
+        {
+            Rasterizer raster(r, metrics);
+            int pw = 360, ph = 640;
+            const auto shown = [&](const std::vector<DrawCmd>& cmds) {
+                DisplayList list = list_of(cmds, pw, ph, app_surface);
+                raster.render(list);
+                SDL_RenderPresent(r);
+                SDL_Surface* ws = SDL_GetWindowSurface(w);
+                std::vector<Uint32> got(static_cast<size_t>(pw) * ph);
+                for (int y = 0; y < ph; ++y)
+                    std::memcpy(&got[static_cast<size_t>(y) * pw], static_cast<Uint8*>(ws->pixels) + y * ws->pitch, pw * 4);
+                return pixels_apart(got, draw_frame(metrics, list_of(cmds, pw, ph), ws->format->format, true).pixels);
+            };
+            EXPECT_EQ(shown(frames[0].cmds), 0u);
+            EXPECT_EQ(shown(frames[2].cmds), 0u);
+            EXPECT_LT(raster.redrawn_area(), 360 * 640);
+            // A screenshot: drawn whole into a target of its own, the window untouched.
+            SDL_Texture* shot = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
+            SDL_SetRenderTarget(r, shot);
+            raster.render(list_of(frames[3].cmds, pw, ph, false));
+            EXPECT_EQ(raster.redrawn_area(), 360 * 640);
+            std::vector<Uint32> got(static_cast<size_t>(pw) * ph);
+            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, got.data(), pw * 4);
+            EXPECT_EQ(pixels_apart(got, draw_frame(metrics, list_of(frames[3].cmds, pw, ph), SDL_PIXELFORMAT_ARGB8888, true).pixels), 0u);
+            SDL_SetRenderTarget(r, nullptr);
+            SDL_DestroyTexture(shot);
+            // On the window the new frame, then the same read back and drawn from what was
+            // read: from then on nothing is drawn.
+            for (int time = 0; time < 3; ++time) EXPECT_EQ(shown(frames[3].cmds), 0u);
+            EXPECT_EQ(shown(frames[3].cmds), 0u);
+            EXPECT_EQ(raster.redrawn_area(), 0);
+            // Larger: a new surface, drawn whole.
+            SDL_SetWindowSize(w, 450, 800);
+            SDL_PumpEvents();
+            pw = 450;
+            ph = 800;
+            EXPECT_EQ(shown(frames[3].cmds), 0u);
+            EXPECT_EQ(raster.redrawn_area(), 450 * 800);
+            EXPECT_EQ(shown(frames[4].cmds), 0u);
+            EXPECT_LT(raster.redrawn_area(), 450 * 800);
+        }
+        SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(w);
+    }
+    SDL_Quit();
 }
 
 TEST(Fonts, AMissingOrBrokenFontIsToldAtStart) {
