@@ -57,8 +57,8 @@ std::string default_save_dir() {
     return dir.empty() ? "." : dir;
 }
 
-// SIGTERM or SIGINT, once one has come; the headless run stops at its next frame. (The
-// window hears them from SDL, as a request to close.)
+// SIGTERM or SIGINT, once one has come; a headless run, or a script played in the window, stops
+// at its next frame. (The window's own play hears them from SDL, as a request to close.)
 volatile std::sig_atomic_t stop_requested = 0;
 extern "C" void request_stop(int sig) { stop_requested = sig; }
 
@@ -120,6 +120,12 @@ public:
     ~WindowHost() override { recorder_.finish(); }
     bool open(const Options& o, std::string& err) {
         if (!window_.open(metrics_, o.display_w, o.display_h, vsync_, err)) return false;
+        if (scripted_) {
+            // In place of SDL's handlers (set as it started), whose request to close a script
+            // does not take: the script is the player.
+            std::signal(SIGTERM, request_stop);
+            std::signal(SIGINT, request_stop);
+        }
         game_->display_w = window_.width();
         game_->display_h = window_.height();
         if (recorder_.is_open()) {
@@ -136,11 +142,13 @@ public:
     ScriptedServices& scripted() override { return script_services_; }
 
     bool frame() override {
+        if (scripted_ && stop_requested) return false;
         input();
         step();
         present();
         return open_;
     }
+    int stop_signal() const override { return scripted_ ? static_cast<int>(stop_requested) : 0; }
     void set_display(int, int) override {}   // the window opened at the recording's size
     bool screenshot(const std::string& path) override { return window_.screenshot(game_->draw.list(), path); }
     bool draw_trace(const std::string& path) override {

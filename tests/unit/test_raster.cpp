@@ -856,7 +856,9 @@ TEST(Raster, FramesDrawnOnlyWhereTheyDifferKeepThePlainPicture) {
                         EXPECT_EQ(shown_pixels_apart(got, plain.pixels, format), 0u);
                     }
                     const long long area = raster.redrawn_area();
-                    if (frames[f].again) EXPECT_EQ(area, 0) << "a frame like the last, settled, draws nothing";
+                    if (frames[f].again) {
+                        EXPECT_EQ(area, 0) << "a frame like the last, settled, draws nothing";
+                    }
                     if (f > 0 && area < kW * kH) ++partial;
                 }
                 EXPECT_GE(partial, 8) << "the frames that changed in part drawn in part";

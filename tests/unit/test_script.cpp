@@ -236,15 +236,19 @@ TEST(Usage, HelpNamesEveryOptionAndHeadlessNeedsSomethingToRun) {
 
 #ifndef __EMSCRIPTEN__   // starts the program and signals it, which node cannot
 // SIGTERM and SIGINT end a headless run at its next frame, with 128 + the signal's number and
-// one line on standard error, whether it runs a script or a number of frames.
-TEST(Signals, EndAHeadlessRunAtTheNextFrame) {
-    struct Case { const char* script; int sig; const char* said; };
-    for (const Case& c : {Case{"frames 2000000000\n", SIGTERM, ": frames 2000000000: stopped by SIGTERM\n"},
-                          Case{"until frame < 0 within 2000000000\n", SIGINT, ": stopped by SIGINT\n"},
-                          Case{nullptr, SIGTERM, "velmora: stopped by SIGTERM\n"}}) {
-        SCOPED_TRACE(c.script ? c.script : "--frames");
+// one line on standard error, whether it runs a script or a number of frames; and a script
+// played in the window (under SDL's dummy drivers here) ends the same way.
+TEST(Signals, EndAHeadlessOrScriptedRunAtTheNextFrame) {
+    struct Case { const char* script; int sig; const char* said; bool window; };
+    for (const Case& c : {Case{"frames 2000000000\n", SIGTERM, ": frames 2000000000: stopped by SIGTERM\n", false},
+                          Case{"until frame < 0 within 2000000000\n", SIGINT, ": stopped by SIGINT\n", false},
+                          Case{nullptr, SIGTERM, "velmora: stopped by SIGTERM\n", false},
+                          Case{"frames 2000000000\n", SIGTERM, ": frames 2000000000: stopped by SIGTERM\n", true},
+                          Case{"until frame < 0 within 2000000000\n", SIGINT, ": stopped by SIGINT\n", true}}) {
+        SCOPED_TRACE(std::string(c.script ? c.script : "--frames") + (c.window ? " in the window" : ""));
         test::TempDir dir("signals");
-        std::vector<std::string> args = {VELMORA_BINARY, "--headless", "--save-dir", dir / "save"};
+        std::vector<std::string> args = {VELMORA_BINARY, "--save-dir", dir / "save"};
+        if (!c.window) args.insert(args.begin() + 1, "--headless");
         if (c.script) {
             test::write_text(dir / "test.script", c.script);
             args.insert(args.end(), {"--script", dir / "test.script"});
@@ -258,6 +262,10 @@ TEST(Signals, EndAHeadlessRunAtTheNextFrame) {
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
+            if (c.window) {
+                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+            }
             if (std::freopen(err_path.c_str(), "w", stderr)) execv(argv[0], argv.data());
             _exit(127);
         }
