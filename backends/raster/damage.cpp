@@ -6,14 +6,6 @@ namespace vel {
 
 namespace {
 
-Box clipped(const Box& a, const Box& b) {
-    return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
-}
-
-Box joined(const Box& a, const Box& b) {
-    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
-}
-
 // Beyond this many pairs of calls between the lists' common start and end, they are not
 // matched one by one: every call there counts as changed.
 constexpr size_t kMostPairs = 96 * 96;

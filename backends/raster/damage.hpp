@@ -17,9 +17,7 @@ namespace vel {
 struct DrawnCall {
     Box box;
     std::array<std::int64_t, 10> key{};
-    bool operator==(const DrawnCall& o) const {
-        return box.x1 == o.box.x1 && box.y1 == o.box.y1 && box.x2 == o.box.x2 && box.y2 == o.box.y2 && key == o.key;
-    }
+    bool operator==(const DrawnCall&) const = default;
 };
 
 // The boxes, held to `port`, of the calls of `before` and of `now` that the other list has

@@ -7,14 +7,6 @@ namespace vel {
 
 namespace {
 
-Box clipped(const Box& a, const Box& b) {
-    return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
-}
-
-Box joined(const Box& a, const Box& b) {
-    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
-}
-
 // The frame begins with its last opaque fill over the whole target: what lies under it is
 // never seen, and it becomes the clear.
 void start_at_last_opaque_cover(FramePlan& plan, const Box& port) {

@@ -9,6 +9,7 @@
 //    fill over either) is that part drawn as before and the cover blended over it alone.
 // Every pixel keeps its value, for any list of calls, given the blend of the renderer the
 // frame is drawn with (MixFn); what cannot be folded exactly is left as it was.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,7 +24,16 @@ struct Box {
     bool meets(const Box& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
     bool holds(const Box& o) const { return x1 <= o.x1 && y1 <= o.y1 && x2 >= o.x2 && y2 >= o.y2; }
     long long area() const { return empty() ? 0 : static_cast<long long>(x2 - x1) * (y2 - y1); }
+    bool operator==(const Box&) const = default;
 };
+
+// The pixels two boxes share (empty where they do not meet), and the box that holds both.
+inline Box clipped(const Box& a, const Box& b) {
+    return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+}
+inline Box joined(const Box& a, const Box& b) {
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
 
 struct DrawCall {
     enum class Kind : std::uint8_t { fill, copy } kind = Kind::fill;

@@ -200,8 +200,7 @@ bool Rasterizer::use_composites(int w, int h) {
     for (size_t i = 0; i < plan_.calls.size(); ++i) {
         DrawCall& call = plan_.calls[i];
         if (call.kind != DrawCall::Kind::copy) continue;
-        const Box seen{std::max(call.box.x1, port.x1), std::max(call.box.y1, port.y1), std::min(call.box.x2, port.x2),
-                       std::min(call.box.y2, port.y2)};
+        const Box seen = clipped(call.box, port);
         if (seen.empty()) continue;
         const auto under = flat_colour_under(plan_, i, seen);
         if (!under) continue;
@@ -539,8 +538,7 @@ bool Rasterizer::blend_here(const Box& whole, Color c, std::uint8_t alpha) {
     const bool argb = target_format_ == SDL_PIXELFORMAT_ARGB8888;
     if (!argb && target_format_ != SDL_PIXELFORMAT_RGB888) return false;
     // Only what the drawing is held to (a box of the damage) is read back and set.
-    const Box box{std::max(whole.x1, clip_.x1), std::max(whole.y1, clip_.y1), std::min(whole.x2, clip_.x2),
-                  std::min(whole.y2, clip_.y2)};
+    const Box box = clipped(whole, clip_);
     if (box.empty()) return true;
     const int w = box.x2 - box.x1, h = box.y2 - box.y1;
     if (w <= 0 || h <= 0 || static_cast<long>(w) * h < kBlendHerePx) return false;
@@ -707,8 +705,7 @@ bool Rasterizer::copy_here(const Copy& c) {
     const int x0 = static_cast<int>(c.dst_x), y0 = static_cast<int>(c.dst_y);
     const int sx0 = c.whole ? 0 : std::max(0, c.src_x), sy0 = c.whole ? 0 : std::max(0, c.src_y);
     const Box placed{x0, y0, x0 + static_cast<int>(c.dst_w), y0 + static_cast<int>(c.dst_h)};
-    const Box box{std::max(placed.x1, clip_.x1), std::max(placed.y1, clip_.y1), std::min(placed.x2, clip_.x2),
-                  std::min(placed.y2, clip_.y2)};
+    const Box box = clipped(placed, clip_);
     if (box.empty()) return true;
     std::array<std::uint8_t, 256> ta{}, tr{}, tg{}, tb{};
     for (unsigned v = 0; v < 256; ++v) {
@@ -751,8 +748,7 @@ void Rasterizer::draw_in(const std::vector<Box>& damage) {
             if (!call.box.meets(d)) continue;
             if (call.kind == DrawCall::Kind::fill) {
                 DrawCall part = call;
-                part.box = {std::max(call.box.x1, d.x1), std::max(call.box.y1, d.y1), std::min(call.box.x2, d.x2),
-                            std::min(call.box.y2, d.y2)};
+                part.box = clipped(call.box, d);
                 draw(part);
                 continue;
             }

@@ -705,9 +705,7 @@ TEST(Raster, TheBoxesToDrawAgainMeetNoOtherAndHoldWhatTheyReachInto) {
         settle_damage(got, c.whole, port);
         ASSERT_EQ(got.size(), c.want.size());
         for (const Box& w : c.want)
-            EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const Box& g) {
-                return g.x1 == w.x1 && g.y1 == w.y1 && g.x2 == w.x2 && g.y2 == w.y2;
-            })) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
+            EXPECT_TRUE(std::find(got.begin(), got.end(), w) != got.end()) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
     }
 }
 
