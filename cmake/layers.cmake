@@ -14,6 +14,10 @@
 # the backends do; no layer has them.)
 set(VELMORA_FOLDERS assets assets/icon platform engine core shop extras results campaign/table turn campaign
     backends/raster backends/sdl backends/headless backends/web app)
+# The folders that see SDL: the backends and the program. Every other layer finds a stand-in
+# for SDL's headers that stops the build, so the game stays written against platform/.
+set(VELMORA_SDL_FOLDERS backends/raster backends/sdl backends/headless backends/web app)
+set(VELMORA_SDL_HEADERS SDL.h SDL_image.h SDL_mixer.h SDL_ttf.h)
 
 # velmora_layer(TARGET FOLDERS folder... [DEPENDS layer...])
 # Gives an existing library the include rules of a layer made of FOLDERS that stands on the
@@ -46,6 +50,20 @@ function(velmora_layer target)
            "#error \"${own}/ may not include ${h}: ${folder}/ is not a layer that ${own}/ stands on (see cmake/layers.cmake)\"\n")
     endforeach()
   endforeach()
+  set(sees_sdl FALSE)
+  foreach(folder ${L_FOLDERS})
+    if(folder IN_LIST VELMORA_SDL_FOLDERS)
+      set(sees_sdl TRUE)
+    endif()
+  endforeach()
+  if(NOT sees_sdl)
+    foreach(h ${VELMORA_SDL_HEADERS})
+      foreach(at ${h} SDL2/${h})
+        file(WRITE ${guard}/${at}
+             "#error \"${own}/ may not include ${at}: only backends/ and app/ see SDL; the game is written against platform/'s interfaces (see cmake/layers.cmake)\"\n")
+      endforeach()
+    endforeach()
+  endif()
   target_include_directories(${target} BEFORE PRIVATE ${guard})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   if(L_DEPENDS)
