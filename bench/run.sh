@@ -204,26 +204,35 @@ for where in dummy xvfb; do
   # Under Xvfb's GL the game draws every call as given (the driver's blending is its own), so
   # its screens cost there what they cost before: they are measured under the software renderer.
   [ "$where" = dummy ] || continue
+  # GAME SHORT LONG N NAME: "main all-without-audio" instructions a frame over the N frames
+  # that the script LONG runs beyond the script SHORT
+  frame_cost() {
+    local m0 a0 u0 m1 a1 u1
+    read -r m0 a0 u0 < <(calls "$1" --script "$2" --save-dir "$work/$5-0" --display 720x1280 --no-vsync)
+    read -r m1 a1 u1 < <(calls "$1" --script "$3" --save-dir "$work/$5-1" --display 720x1280 --no-vsync)
+    rm -rf "$work/$5-0" "$work/$5-1"
+    awk -v m0="$m0" -v m1="$m1" -v a0="$a0" -v a1="$a1" -v u0="$u0" -v u1="$u1" -v n="$4" \
+      'BEGIN {printf "%.0f %.0f\n", (m1 - m0) / n, ((a1 - u1) - (a0 - u0)) / n}'
+  }
+  # NAME SHORT LONG N: the screen's line, its frame beside the floor (and today's game's, with
+  # --before), and how many of its frames differ from the one before
+  screen_line() {
+    local fm fa tm ta line
+    read -r fm fa < <(frame_cost "$game" "$2" "$3" "$4" "$1")
+    line=$(printf '%-8s game %9d %9d, floor %8d %8d, ratio %5s %5s' "$1" "$fm" "$fa" "$bm" "$ba" \
+           "$(ratio "$fm" "$bm")" "$(ratio "$fa" "$ba")")
+    if [ -n "$today" ]; then
+      read -r tm ta < <(frame_cost "$today" "$2" "$3" "$4" "$1")
+      line="$line; today $(printf '%9d %9d, ratio %5s %5s' "$tm" "$ta" "$(ratio "$tm" "$bm")" "$(ratio "$ta" "$ba")")"
+    fi
+    echo "$line; $(moved "$3" "$4") of its $4 frames differ from the frame before"
+  }
   echo "== per frame of every screen (callgrind; the floor: bare_list's frame of the play screen mid-turn, above)"
   echo "   instructions a frame, main thread and all threads without SDL's audio thread; ratio to the floor's"
   for screen in title turn next results shop map story boss extras help; do
     n=60; [ "$screen" = next ] && n=28   # the colour change: its 28 frames from NEXT's release
-    per_frame() {  # GAME: "main all-without-audio" a frame over the n frames after the screen's script
-      { cat "bench/screens/$screen.script"; echo "frames $n"; } > "$work/$screen-n.script"
-      read -r m0 a0 u0 < <(calls "$1" --script "bench/screens/$screen.script" --save-dir "$work/$screen-0" --display 720x1280 --no-vsync)
-      read -r m1 a1 u1 < <(calls "$1" --script "$work/$screen-n.script" --save-dir "$work/$screen-1" --display 720x1280 --no-vsync)
-      rm -rf "$work/$screen-0" "$work/$screen-1"
-      awk -v m0="$m0" -v m1="$m1" -v a0="$a0" -v a1="$a1" -v u0="$u0" -v u1="$u1" -v n="$n" \
-        'BEGIN {printf "%.0f %.0f\n", (m1 - m0) / n, ((a1 - u1) - (a0 - u0)) / n}'
-    }
-    read -r fm fa < <(per_frame "$game")
-    line=$(printf '%-8s game %9d %9d, floor %8d %8d, ratio %5s %5s' "$screen" "$fm" "$fa" "$bm" "$ba" \
-           "$(ratio "$fm" "$bm")" "$(ratio "$fa" "$ba")")
-    if [ -n "$today" ]; then
-      read -r tm ta < <(per_frame "$today")
-      line="$line; today $(printf '%9d %9d, ratio %5s %5s' "$tm" "$ta" "$(ratio "$tm" "$bm")" "$(ratio "$ta" "$ba")")"
-    fi
-    echo "$line; $(moved "$work/$screen-n.script" "$n") of its $n frames differ from the frame before"
+    { cat "bench/screens/$screen.script"; echo "frames $n"; } > "$work/$screen-n.script"
+    screen_line "$screen" "bench/screens/$screen.script" "$work/$screen-n.script" "$n"
   done
   # A frame like the last draws nothing, so a screen at rest costs less than the floor only
   # because nothing on it changes: those screens again, while their moving parts move (each
@@ -233,21 +242,7 @@ for where in dummy xvfb; do
     screen=$(basename "$script" .script)
     n=$(sed -n 's/^# measured: \([0-9]*\) frames$/\1/p' "$script")
     sed '/^# measured: /,$d' "$script" > "$work/$screen-still.script"
-    moving_frame() {  # GAME: "main all-without-audio" a frame over the measured frames
-      read -r m0 a0 u0 < <(calls "$1" --script "$work/$screen-still.script" --save-dir "$work/$screen-0" --display 720x1280 --no-vsync)
-      read -r m1 a1 u1 < <(calls "$1" --script "$script" --save-dir "$work/$screen-1" --display 720x1280 --no-vsync)
-      rm -rf "$work/$screen-0" "$work/$screen-1"
-      awk -v m0="$m0" -v m1="$m1" -v a0="$a0" -v a1="$a1" -v u0="$u0" -v u1="$u1" -v n="$n" \
-        'BEGIN {printf "%.0f %.0f\n", (m1 - m0) / n, ((a1 - u1) - (a0 - u0)) / n}'
-    }
-    read -r fm fa < <(moving_frame "$game")
-    line=$(printf '%-8s game %9d %9d, floor %8d %8d, ratio %5s %5s' "$screen" "$fm" "$fa" "$bm" "$ba" \
-           "$(ratio "$fm" "$bm")" "$(ratio "$fa" "$ba")")
-    if [ -n "$today" ]; then
-      read -r tm ta < <(moving_frame "$today")
-      line="$line; today $(printf '%9d %9d, ratio %5s %5s' "$tm" "$ta" "$(ratio "$tm" "$bm")" "$(ratio "$ta" "$ba")")"
-    fi
-    echo "$line; $(moved "$PWD/$script" "$n") of its $n frames differ from the frame before"
+    screen_line "$screen" "$work/$screen-still.script" "$PWD/$script" "$n"
   done
 done
 
